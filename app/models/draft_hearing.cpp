@@ -1,0 +1,1 @@
+#include "draft_hearing.h"

@@ -1,0 +1,1 @@
+#include "hearing_form_data.h"

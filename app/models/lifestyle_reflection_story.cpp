@@ -1,0 +1,1 @@
+#include "lifestyle_reflection.h"

@@ -1,0 +1,1 @@
+#include "saved_hearing.h"

@@ -1,0 +1,1 @@
+#include "hearing_request_form_helper.h"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "local_date_time.h"
+#include "row.h"
+
+#include <QString>
+
+class HearingFormData;
+
+namespace ExportFormatters {
+
+Rows basicInfoPairs(const HearingFormData &record);
+Rows planOverviewPairs(const HearingFormData &record);
+// Nine rows for a plot still to be found, eleven for an owned plot.
+Rows landInfoPairs(const HearingFormData &record);
+Rows hearingWishPairs(const HearingFormData &record);
+// The lifestyle rows cut into pieces of at most 300 code points.
+Rows lifestylePdfPairs(const HearingFormData &record);
+
+// "ソラミネ_<name>_<yyyyMMdd>", without extension.
+QString buildCustomerPdfBaseFileName(const LocalDateTime &time, QStringView customerName);
+
+} // namespace ExportFormatters

@@ -1,0 +1,1 @@
+#include "hearing_review_helper.h"

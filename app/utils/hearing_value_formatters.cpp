@@ -1,0 +1,1 @@
+#include "hearing_value_formatters.h"

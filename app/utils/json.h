@@ -1,0 +1,47 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// All JSON in the application keeps the order of object members.
+using Json = nlohmann::ordered_json;
+
+namespace JsonUtil {
+
+inline std::string toStd(const QString &text) { return text.toStdString(); }
+inline QString toQString(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// Compact text: no white space between tokens; only the quotation mark, the
+// reverse solidus and control characters are escaped (lowercase \u00xx),
+// everything else, "/" and non-ASCII included, is written as itself.
+std::string dump(const Json &value);
+QString dumpText(const Json &value);
+
+// Parses UTF-8 JSON text; throws FormatError with `errorMessage` when it is
+// not JSON.
+Json parse(std::string_view utf8, const QString &errorMessage);
+
+// Text form of a scalar element: strings unchanged, numbers and booleans in
+// their JSON spelling, null as "", arrays and objects as compact JSON.
+QString scalarText(const Json &value);
+
+// The member under `key`, or nullptr when `object` is not an object or has no
+// such member.
+const Json *member(const Json &object, std::string_view key);
+
+// Reads a text member: absent or null gives `fallback`, a string is taken as
+// it is, anything else throws TypeError.
+QString textMember(const Json &object, std::string_view key, const QString &fallback = {});
+
+// Reads a boolean member: absent or null gives false, a boolean is taken,
+// anything else throws TypeError.
+bool boolMember(const Json &object, std::string_view key);
+
+} // namespace JsonUtil
