@@ -61,18 +61,18 @@ void TestHearingFormData::newRecordSections()
              u"customerName,entryDate,customerFurigana,phone,email,postalCode,currentAddress,projectSite,"
              "projectSiteSameAsCurrent,projectSiteMissing,spouseStatus,childBoyCount,childGirlCount,"
              "familyStructure,otherFamilyNotes"_s);
-    QCOMPARE(basic["childBoyCount"], "0");
-    QCOMPARE(basic["childGirlCount"], "0");
-    QCOMPARE(basic["projectSiteMissing"], false);
+    QVERIFY(basic["childBoyCount"] == "0");
+    QVERIFY(basic["childGirlCount"] == "0");
+    QVERIFY(basic["projectSiteMissing"] == false);
 
     QCOMPARE(plan.size(), 52u);
     QCOMPARE(keysOf(plan).first(), u"lifestyleReflection"_s);
     QCOMPARE(keysOf(plan).last(), u"searchAnxieties"_s);
-    QCOMPARE(plan["planType"], "新築");
+    QVERIFY(plan["planType"] == "新築");
     for (const char *list : {"wishAttachments", "exteriorImageAttachments", "exteriorImageComments",
                              "landRoadDirections", "landAttachments"})
-        QCOMPARE(plan[list], Json::array());
-    QCOMPARE(plan["lifestyleReflection"], LifestyleReflection().toJson());
+        QVERIFY(plan[list] == Json::array());
+    QVERIFY(plan["lifestyleReflection"] == LifestyleReflection().toJson());
     QCOMPARE(keysOf(plan).indexOf(u"landRoadDirections"_s), keysOf(plan).indexOf(u"landAreaUnit"_s) + 1);
 }
 

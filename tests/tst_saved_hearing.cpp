@@ -39,14 +39,14 @@ void TestSavedHearing::jsonFormAndRoundTrip()
         keys.append(QString::fromStdString(key));
     QCOMPARE(keys, (QStringList{u"id"_s, u"createdAt"_s, u"customerName"_s, u"projectSite"_s,
                                 u"basicInfo"_s, u"planOverview"_s}));
-    QCOMPARE(json["createdAt"], "2026-03-07T09:05:01.123456");
-    QCOMPARE(json["customerName"], "山田 太郎");
+    QVERIFY(json["createdAt"] == "2026-03-07T09:05:01.123456");
+    QVERIFY(json["customerName"] == "山田 太郎");
 
     const SavedHearing back = SavedHearing::fromJson(Json::parse(json.dump()));
     QCOMPARE(back.id(), u"id-1"_s);
     QCOMPARE(back.createdAt(), at);
-    QCOMPARE(back.basicInfo(), saved.basicInfo());
-    QCOMPARE(back.planOverview(), saved.planOverview());
+    QVERIFY(back.basicInfo() == saved.basicInfo());
+    QVERIFY(back.planOverview() == saved.planOverview());
     QCOMPARE(back.toFormData(), record);
 }
 
@@ -128,10 +128,10 @@ void TestSavedHearing::draftRoundTrip()
     for (const auto &[key, value] : json.items())
         keys.append(QString::fromStdString(key));
     QCOMPARE(keys, (QStringList{u"phoneKey"_s, u"step"_s, u"basicInfo"_s, u"planOverview"_s, u"updatedAt"_s}));
-    QCOMPARE(json["updatedAt"], "2026-03-07T09:05:01.001");
+    QVERIFY(json["updatedAt"] == "2026-03-07T09:05:01.001");
 
     const DraftHearing back = DraftHearing::fromJson(json);
-    QCOMPARE(back.toJson(), json);
+    QVERIFY(back.toJson() == json);
     QCOMPARE(back.toFormData(), record);
 }
 
