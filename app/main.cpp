@@ -1,20 +1,16 @@
 #include "main.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMainWindow>
 
 using namespace Qt::StringLiterals;
 
-int polanica_app_main(int argc, char **argv)
+QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir)
 {
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(u"ポラニカアプリ"_s);
-    auto *label = new QLabel(u"ポラニカアプリ"_s, &window);
+    Q_UNUSED(argc);
+    Q_UNUSED(args);
+    Q_UNUSED(assetsDir);
+    // Placeholder root view until the application shell lands.
+    auto *label = new QLabel(u"ポラニカアプリ"_s);
     label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.setGeometry(10, 10, 1280, 720);
-    window.show();
-    return QApplication::exec();
+    return label;
 }

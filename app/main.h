@@ -2,12 +2,26 @@
 
 #include <QtGlobal>
 
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 #if defined(POLANICA_APP_LIBRARY)
 #define POLANICA_APP_EXPORT Q_DECL_EXPORT
 #else
 #define POLANICA_APP_EXPORT Q_DECL_IMPORT
 #endif
 
-// Entry of the application library: runs the application in its own window
-// until it is closed and returns the exit code.
-extern "C" POLANICA_APP_EXPORT int polanica_app_main(int argc, char **argv);
+// Entry of the application library, resolved by the host program at run time.
+//
+// Called once on the GUI thread after the host has created its QApplication.
+// `args` are the command-line arguments after the program path, UTF-8 encoded
+// (passed on, not used); `assetsDir` is the UTF-8 path of the asset folder
+// beside the library. Returns the root view (PolanicaApp), unparented; the host
+// places it in its window and owns it from then on. Returns nullptr when the
+// application cannot start.
+extern "C" POLANICA_APP_EXPORT QWidget *polanica_app_create_root(int argc, const char *const *args,
+                                                                 const char *assetsDir);
+
+// Name of the entry symbol, for the host's run-time lookup.
+#define POLANICA_APP_ENTRY_SYMBOL "polanica_app_create_root"
