@@ -30,14 +30,9 @@ DraftHearing DraftHearing::fromJson(Json &&json)
     QString phoneKey = JsonUtil::textMember(json, "phoneKey");
     QString step = JsonUtil::textMember(json, "step", u"basic_info"_s);
 
-    const auto section = [&json](const char *key) {
-        const auto it = json.find(key);
-        if (it == json.end() || !it->is_object())
-            throw TypeError(u"\"%1\" must be an object"_s.arg(QLatin1StringView(key)));
-        return std::move(*it);
-    };
-    Json basicInfo = section("basicInfo");
-    Json planOverview = section("planOverview");
+    // The document is ours: the sections are moved out, not copied.
+    Json basicInfo = JsonUtil::takeObjectMember(json, "basicInfo");
+    Json planOverview = JsonUtil::takeObjectMember(json, "planOverview");
 
     // A draft with a lost or garbled time stamp is still worth resuming.
     const QString updatedAtText = JsonUtil::textMember(json, "updatedAt");

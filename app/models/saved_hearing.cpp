@@ -45,15 +45,9 @@ SavedHearing SavedHearing::fromJson(Json &&json)
     if (!createdAt)
         throw FormatError(u"\"createdAt\" is not a date-time"_s);
 
-    const auto section = [&json](const char *key) {
-        const auto it = json.find(key);
-        if (it == json.end() || !it->is_object())
-            throw FormatError(u"\"%1\" must be an object"_s.arg(QLatin1StringView(key)));
-        // The document is ours: move the section out instead of copying it.
-        return std::move(*it);
-    };
-    Json basicInfo = section("basicInfo");
-    Json planOverview = section("planOverview");
+    // The document is ours: the sections are moved out, not copied.
+    Json basicInfo = JsonUtil::takeObjectMember(json, "basicInfo");
+    Json planOverview = JsonUtil::takeObjectMember(json, "planOverview");
     return SavedHearing(JsonUtil::toQString(id->get_ref<const std::string &>()), *createdAt,
                         std::move(basicInfo), std::move(planOverview));
 }

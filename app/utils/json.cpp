@@ -53,6 +53,14 @@ static QString keyText(std::string_view key)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+Json takeObjectMember(Json &object, std::string_view key)
+{
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    if (it == object.end() || !it->is_object())
+        throw TypeError(u"\"%1\" must be an object"_s.arg(keyText(key)));
+    return std::move(*it);
+}
+
 QString textMember(const Json &object, std::string_view key, const QString &fallback)
 {
     const Json *value = member(object, key);

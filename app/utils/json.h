@@ -36,6 +36,10 @@ QString scalarText(const Json &value);
 // such member.
 const Json *member(const Json &object, std::string_view key);
 
+// Moves the object member `key` out of `object` (which the caller owns and
+// drops afterwards); throws TypeError when it is absent or not an object.
+Json takeObjectMember(Json &object, std::string_view key);
+
 // Reads a text member: absent or null gives `fallback`, a string is taken as
 // it is, anything else throws TypeError.
 QString textMember(const Json &object, std::string_view key, const QString &fallback = {});
