@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The per-user key-value store of texts that the local stores keep their JSON
+// in. Values are UTF-8 text, passed as bytes so that tens of megabytes of JSON
+// travel without a round trip through UTF-16, and kept exactly as given.
+//
+// Implementations are safe to call from any thread: the UI thread and the
+// lifestyle draft writer use the same instance.
+class PreferencesStore
+{
+public:
+    PreferencesStore() = default;
+    virtual ~PreferencesStore() = default;
+    Q_DISABLE_COPY_MOVE(PreferencesStore)
+
+    // The stored text, or nullopt when the key is absent. Throws
+    // PreferencesStoreError when the store cannot be read.
+    virtual std::optional<QByteArray> read(const QString &key) = 0;
+    // Each returns false when the store did not take the change; nothing is
+    // half-written then.
+    virtual bool write(const QString &key, QByteArrayView value) = 0;
+    virtual bool remove(const QString &key) = 0;
+
+    // The store the application uses: the SQLite database at
+    // SqlitePreferencesStore::defaultPath(), opened on first use, unless a
+    // test installed another.
+    static PreferencesStore &instance();
+    // Installs `store` (not owned) as the shared instance; nullptr goes back
+    // to the default. Tests only.
+    static void setInstance(PreferencesStore *store);
+};

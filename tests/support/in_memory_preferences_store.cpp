@@ -1,0 +1,102 @@
+#include "in_memory_preferences_store.h"
+
+#include "services/preferences_store_error.h"
+
+#include <QMutexLocker>
+
+using namespace Qt::StringLiterals;
+
+std::optional<QByteArray> InMemoryPreferencesStore::read(const QString &key)
+{
+    const QMutexLocker lock(&m_mutex);
+    ++m_readCount;
+    if (m_failReads)
+        throw PreferencesStoreError(u"reads switched off"_s);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_held)
+        m_released.wait(&m_mutex);
+    ++m_writeCount;
+    if (m_refuseWrites)
+        return false;
+    m_values.insert(key, value.toByteArray());
+    m_writes[key].append(value.toByteArray());
+    return true;
+}
+
+bool InMemoryPreferencesStore::remove(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_held)
+        m_released.wait(&m_mutex);
+    ++m_writeCount;
+    if (m_refuseWrites)
+        return false;
+    m_values.remove(key);
+    return true;
+}
+
+void InMemoryPreferencesStore::setRefuseWrites(bool refuse)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_refuseWrites = refuse;
+}
+
+void InMemoryPreferencesStore::setFailReads(bool fail)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_failReads = fail;
+}
+
+void InMemoryPreferencesStore::holdWrites()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = true;
+}
+
+void InMemoryPreferencesStore::releaseWrites()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = false;
+    m_released.wakeAll();
+}
+
+std::optional<QByteArray> InMemoryPreferencesStore::value(const QString &key) const
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void InMemoryPreferencesStore::setValue(const QString &key, const QByteArray &value)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_values.insert(key, value);
+}
+
+int InMemoryPreferencesStore::readCount() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_readCount;
+}
+
+int InMemoryPreferencesStore::writeCount() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_writeCount;
+}
+
+QList<QByteArray> InMemoryPreferencesStore::writesOf(const QString &key) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_writes.value(key);
+}

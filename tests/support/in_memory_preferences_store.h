@@ -1,0 +1,52 @@
+#pragma once
+
+#include "services/preferences_store.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QWaitCondition>
+
+// A preferences store in memory that tests can make misbehave. Safe to use
+// from the lifestyle draft writer thread as well as the test's thread.
+class InMemoryPreferencesStore final : public PreferencesStore
+{
+public:
+    InMemoryPreferencesStore() = default;
+    Q_DISABLE_COPY_MOVE(InMemoryPreferencesStore)
+
+    std::optional<QByteArray> read(const QString &key) override;
+    bool write(const QString &key, QByteArrayView value) override;
+    bool remove(const QString &key) override;
+
+    // Writes and removals return false and change nothing.
+    void setRefuseWrites(bool refuse);
+    // Reads throw PreferencesStoreError.
+    void setFailReads(bool fail);
+    // Writes and removals wait, on whatever thread they run, until released.
+    void holdWrites();
+    void releaseWrites();
+
+    // Direct access that bypasses the switches and the counters.
+    std::optional<QByteArray> value(const QString &key) const;
+    void setValue(const QString &key, const QByteArray &value);
+    QString text(const QString &key) const { return QString::fromUtf8(value(key).value_or(QByteArray())); }
+
+    int readCount() const;
+    int writeCount() const;
+    // Every value stored under `key` by a write that succeeded, in order.
+    QList<QByteArray> writesOf(const QString &key) const;
+
+private:
+    mutable QMutex m_mutex;
+    QWaitCondition m_released;
+    QHash<QString, QByteArray> m_values;
+    QHash<QString, QList<QByteArray>> m_writes;
+    bool m_refuseWrites = false;
+    bool m_failReads = false;
+    bool m_held = false;
+    int m_readCount = 0;
+    int m_writeCount = 0;
+};
