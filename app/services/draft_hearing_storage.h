@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/draft_hearing.h"
+#include "store_result.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+class HearingFormData;
+
+// Unfinished interviews kept under the digits of the customer's telephone
+// number: one JSON object under "hearing_drafts_by_phone_v1" whose keys are
+// the normalised numbers and whose values are DraftHearing objects, a new
+// number appended at the end, a known one replaced in place. A stored value
+// that cannot be read is never overwritten: every operation that reads it
+// fails with FormatError (kReadFailedMessage) and writes nothing.
+//
+// Operations run on the calling (UI) thread; their outcome is handed to the
+// callback as StoreResult describes.
+class DraftHearingStorage final
+{
+public:
+    static constexpr QStringView kStorageKey = u"hearing_drafts_by_phone_v1";
+    static constexpr QStringView kReadFailedMessage =
+        u"一時保存の回答を読み込めませんでした。既存の内容を守るため、保存を中止しました。";
+    static constexpr QStringView kWriteFailedMessage = u"一時保存の回答を書き込めませんでした";
+
+    static DraftHearingStorage &instance();
+
+    // The ASCII digits of a telephone number, full-width digits included;
+    // everything else is dropped.
+    static QString normalizePhone(QStringView text);
+
+    // true when a telephone-keyed draft was written. Without any digits in the
+    // number: the lifestyle draft store's result when the lifestyle reflection
+    // was started, else false with nothing written. A started reflection is
+    // also saved as the lifestyle draft next to a telephone-keyed draft (its
+    // outcome then does not count). May give the reflection a session id.
+    void saveDraft(HearingFormData &record, const QString &step, QObject *context, StoreCallback<bool> done);
+    // Every draft, newest first; single drafts that do not parse are skipped.
+    void loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done);
+    // The drafts whose stored number ends with the four digits of `text`,
+    // newest first; no digits but four gives an empty list without reading.
+    void searchByPhoneLast4(const QString &text, QObject *context, StoreCallback<QList<DraftHearing>> done);
+    // Removes the draft of that number; a number without digits does nothing.
+    void deleteByPhone(const QString &phone, QObject *context = nullptr, StoreCallback<void> done = {});
+
+private:
+    DraftHearingStorage() = default;
+    Q_DISABLE_COPY_MOVE(DraftHearingStorage)
+
+    static Json _loadMap();
+    static void _saveMap(const Json &map);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Runs jobs one at a time, in the order they were queued, on one worker
+// thread of its own, and hands their replies back to the thread that created
+// the queue. Destroying the queue finishes every queued job first.
+class SerialJobQueue final
+{
+public:
+    SerialJobQueue();
+    ~SerialJobQueue();
+    Q_DISABLE_COPY_MOVE(SerialJobQueue)
+
+    // Call from the owning thread.
+    void enqueue(std::function<void()> job);
+
+    // Call from a job: runs `reply` later in the owning thread's event loop,
+    // unless `context` has been destroyed by then.
+    void reply(const QPointer<QObject> &context, std::function<void()> reply);
+
+    // Blocks until every job queued so far has finished. For shutdown and
+    // tests; the UI never waits here.
+    void waitUntilIdle();
+
+private:
+    void run();
+
+    std::unique_ptr<QObject> m_owner; // lives in the owning thread; receives replies
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
