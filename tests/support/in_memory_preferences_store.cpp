@@ -24,7 +24,7 @@ bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
     while (m_held)
         m_released.wait(&m_mutex);
     ++m_writeCount;
-    if (m_refuseWrites)
+    if (m_refuseWrites || m_refusedKeys.contains(key))
         return false;
     m_values.insert(key, value.toByteArray());
     m_writes[key].append(value.toByteArray());
@@ -37,7 +37,7 @@ bool InMemoryPreferencesStore::remove(const QString &key)
     while (m_held)
         m_released.wait(&m_mutex);
     ++m_writeCount;
-    if (m_refuseWrites)
+    if (m_refuseWrites || m_refusedKeys.contains(key))
         return false;
     m_values.remove(key);
     return true;
@@ -47,6 +47,12 @@ void InMemoryPreferencesStore::setRefuseWrites(bool refuse)
 {
     const QMutexLocker lock(&m_mutex);
     m_refuseWrites = refuse;
+}
+
+void InMemoryPreferencesStore::refuseWritesOf(const QString &key)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_refusedKeys.insert(key);
 }
 
 void InMemoryPreferencesStore::setFailReads(bool fail)

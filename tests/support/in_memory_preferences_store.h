@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QWaitCondition>
 
@@ -23,6 +24,8 @@ public:
 
     // Writes and removals return false and change nothing.
     void setRefuseWrites(bool refuse);
+    // The same for one key only.
+    void refuseWritesOf(const QString &key);
     // Reads throw PreferencesStoreError.
     void setFailReads(bool fail);
     // Writes and removals wait, on whatever thread they run, until released.
@@ -44,6 +47,7 @@ private:
     QWaitCondition m_released;
     QHash<QString, QByteArray> m_values;
     QHash<QString, QList<QByteArray>> m_writes;
+    QSet<QString> m_refusedKeys;
     bool m_refuseWrites = false;
     bool m_failReads = false;
     bool m_held = false;
