@@ -87,10 +87,10 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
             StoreReply::post(context, std::move(done), StoreResult<bool>(false));
             return;
         }
-        LifestyleDraftStore::save(record, step, context, [done = std::move(done)](bool saved) {
-            if (done)
-                done(StoreResult<bool>(saved));
-        });
+        std::function<void(bool)> reply;
+        if (done)
+            reply = [done = std::move(done)](bool saved) { done(StoreResult<bool>(saved)); };
+        LifestyleDraftStore::save(record, step, context, std::move(reply));
         return;
     }
 
@@ -108,10 +108,10 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
         return;
     }
     // The lifestyle draft follows; its outcome does not change the answer.
-    LifestyleDraftStore::save(record, step, context, [done = std::move(done)](bool) {
-        if (done)
-            done(StoreResult<bool>(true));
-    });
+    std::function<void(bool)> reply;
+    if (done)
+        reply = [done = std::move(done)](bool) { done(StoreResult<bool>(true)); };
+    LifestyleDraftStore::save(record, step, context, std::move(reply));
 }
 
 void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done)
