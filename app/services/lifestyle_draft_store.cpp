@@ -135,15 +135,17 @@ void LifestyleDraftStore::save(HearingFormData &record, const QString &stage, QO
 
     SerialJobQueue &jobs = queue();
     jobs.enqueue([&jobs, store = &PreferencesStore::instance(), text = JsonUtil::dump(json),
-                  guard = QPointer<QObject>(context), done = std::move(done)] {
+                  guard = QPointer<QObject>(context), done = std::move(done)]() mutable {
         bool written = false;
         try {
             written = store->write(storageKey(), QByteArrayView(text.data(), qsizetype(text.size())));
         } catch (...) {
             written = false;
         }
+        // The callback moves into the reply: it is destroyed on the calling
+        // thread, never on the writer.
         if (done)
-            jobs.reply(guard, [done, written] { done(written); });
+            jobs.reply(guard, [done = std::move(done), written] { done(written); });
     });
 }
 
@@ -152,7 +154,7 @@ void LifestyleDraftStore::load(QObject *context, StoreCallback<std::optional<Lif
     Q_ASSERT(context || !done);
     SerialJobQueue &jobs = queue();
     jobs.enqueue([&jobs, store = &PreferencesStore::instance(), guard = QPointer<QObject>(context),
-                  done = std::move(done)] {
+                  done = std::move(done)]() mutable {
         using Result = StoreResult<std::optional<LifestyleDraft>>;
         std::optional<Result> result;
         try {
@@ -161,7 +163,7 @@ void LifestyleDraftStore::load(QObject *context, StoreCallback<std::optional<Lif
             result.emplace(Result::failure(std::current_exception()));
         }
         if (done)
-            jobs.reply(guard, [done, result = std::move(*result)] { done(result); });
+            jobs.reply(guard, [done = std::move(done), result = std::move(*result)] { done(result); });
     });
 }
 
@@ -171,7 +173,7 @@ void LifestyleDraftStore::clear(const std::optional<QString> &sessionId, QObject
     Q_ASSERT(context || !done);
     SerialJobQueue &jobs = queue();
     jobs.enqueue([&jobs, store = &PreferencesStore::instance(), sessionId, guard = QPointer<QObject>(context),
-                  done = std::move(done)] {
+                  done = std::move(done)]() mutable {
         StoreResult<void> result = StoreResult<void>::success();
         try {
             if (!sessionId || storedDraftBelongsTo(*store, *sessionId)) {
@@ -182,7 +184,7 @@ void LifestyleDraftStore::clear(const std::optional<QString> &sessionId, QObject
             result = StoreResult<void>::failure(std::current_exception());
         }
         if (done)
-            jobs.reply(guard, [done, result] { done(result); });
+            jobs.reply(guard, [done = std::move(done), result] { done(result); });
     });
 }
 
