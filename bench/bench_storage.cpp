@@ -1,4 +1,6 @@
-// Store benchmarks. Run from a release build:
+// Store benchmarks, meaningful in an optimised build only:
+//   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
+//   cmake --build build/release-bench --target bench_storage
 //   build/release-bench/bench/bench_storage --benchmark_counters_tabular=true
 
 #include "models/draft_hearing.h"

@@ -1,7 +1,6 @@
 #include "hearing_storage.h"
 
 #include "preferences_store.h"
-#include "preferences_store_error.h"
 #include "utils/json.h"
 
 namespace {

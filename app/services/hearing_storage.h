@@ -32,7 +32,7 @@ public:
     // Stores `hearing` at the end, replacing any stored interview with its id.
     void upsert(const SavedHearing &hearing, QObject *context = nullptr, StoreCallback<void> done = {});
     // Removes every stored interview with this id; rewrites the list even when
-    // there was none. (The operation the interface names "delete".)
+    // there was none. ("delete" itself is a keyword.)
     void remove(const QString &id, QObject *context = nullptr, StoreCallback<void> done = {});
 
 private:
