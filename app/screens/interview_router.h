@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QString>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+class HearingFormData;
+
+// Creates the interview's pages, so that pages which open each other need not
+// include one another. A page that does not exist yet gives nullptr, and the
+// control that would open it leads nowhere.
+//
+// Records handed to these pages are owned by the flow that created them: a
+// flow that makes a new record (home screen, resume card) keeps it alive with
+// a shared_ptr held by the first page it opens (see adoptRecord).
+namespace InterviewRouter {
+
+POLANICA_APP_EXPORT QWidget *lifestyleIntro(HearingFormData &record, bool returnToCaller,
+                                            const QString &callerStage);
+POLANICA_APP_EXPORT QWidget *basicInfo(HearingFormData &record);
+POLANICA_APP_EXPORT QWidget *planOverview(HearingFormData &record, bool fromLandSearch);
+POLANICA_APP_EXPORT QWidget *landCondition(HearingFormData &record);
+POLANICA_APP_EXPORT QWidget *landSearchPreference(HearingFormData &record, bool planOverviewNext);
+POLANICA_APP_EXPORT QWidget *hearingRequest(HearingFormData &record);
+POLANICA_APP_EXPORT QWidget *confirmation(HearingFormData &record);
+POLANICA_APP_EXPORT QWidget *savedHearingsList();
+
+// The page where a draft saved at `stage` resumes (the resume card's table).
+POLANICA_APP_EXPORT QWidget *forDraftStage(HearingFormData &record, const QString &stage);
+
+// Makes `page` the owner of `record` for as long as the page exists.
+POLANICA_APP_EXPORT void adoptRecord(QWidget *page, std::shared_ptr<HearingFormData> record);
+
+} // namespace InterviewRouter

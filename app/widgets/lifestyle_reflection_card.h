@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class HearingFormData;
+
+// Shows the record's lifestyle story with its staleness notice, optionally the
+// answer rows, and optionally a button that reopens the lifestyle page in
+// return mode for the same record. Reads the record on every rebuild and
+// changes nothing itself.
+class POLANICA_APP_EXPORT LifestyleReflectionCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool editButton = false;
+        bool collapsible = false;
+        // Step identifier of the page the card sits on; the lifestyle page
+        // records it as the stage of the drafts it saves in return mode.
+        QString step = QStringLiteral("basic_info");
+        // Runs just before the lifestyle page opens, so the page can copy its
+        // controls into the record.
+        std::function<void()> beforeOpening;
+    };
+
+    LifestyleReflectionCard(HearingFormData &record, Options options, QWidget *parent = nullptr);
+    ~LifestyleReflectionCard() override;
+    Q_DISABLE_COPY_MOVE(LifestyleReflectionCard)
+
+    // Re-reads the record.
+    void rebuild();
+
+private:
+    void openForRevision();
+
+    HearingFormData &m_record;
+    Options m_options;
+};

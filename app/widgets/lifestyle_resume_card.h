@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app_export.h"
+#include "services/lifestyle_draft.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+// The home screen's offer to continue, or delete, the draft kept on this
+// machine. Loads the draft when created; takes no room while there is none.
+class POLANICA_APP_EXPORT LifestyleResumeCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LifestyleResumeCard(QString profileId = QStringLiteral("common"), QWidget *parent = nullptr);
+    ~LifestyleResumeCard() override;
+    Q_DISABLE_COPY_MOVE(LifestyleResumeCard)
+
+    const std::optional<LifestyleDraft> &draft() const { return m_draft; }
+    bool loadFailed() const { return m_loadFailed; }
+
+Q_SIGNALS:
+    // Emitted after every finished load (successful or not), for tests.
+    void reloaded();
+
+private:
+    void _reload();
+    void _resume();
+    void _delete();
+    void rebuild();
+
+    QString m_profileId;
+    std::optional<LifestyleDraft> m_draft;
+    bool m_loadFailed = false;
+};
