@@ -1,0 +1,81 @@
+#include "widget_file_dialog_service.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nameFilter(const FileTypeGroup &group)
+{
+    QStringList patterns;
+    for (const QString &extension : group.extensions)
+        patterns.append(u"*."_s + extension);
+    return group.label + u" ("_s + patterns.join(u' ') + u')';
+}
+
+void installFileDialogService()
+{
+    static WidgetFileDialogService service;
+    if (!FileDialogService::current())
+        FileDialogService::setCurrent(&service);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installFileDialogService)
+
+void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, const FileTypeGroup &filter,
+                                              QObject *context,
+                                              std::function<void(std::optional<QString>)> done)
+{
+    auto *dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(nameFilter(filter));
+    dialog->selectFile(suggestedName);
+
+    // A chosen file is reported before the dialog finishes; finishing without
+    // one is a cancel. Either way `done` runs once.
+    auto pending = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
+    const auto report = [pending](std::optional<QString> path) {
+        if (!*pending)
+            return;
+        const auto callback = std::exchange(*pending, nullptr);
+        callback(std::move(path));
+    };
+    QObject::connect(dialog, &QFileDialog::fileSelected, context, [report](const QString &path) { report(path); });
+    QObject::connect(dialog, &QDialog::finished, context, [report](int) { report(std::nullopt); });
+    dialog->open();
+}
+
+void WidgetFileDialogService::getOpenFileNames(const QList<FileTypeGroup> &groups, QObject *context,
+                                               std::function<void(QStringList)> done)
+{
+    QStringList filters;
+    for (const FileTypeGroup &group : groups)
+        filters.append(nameFilter(group));
+
+    auto *dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters(filters);
+    QObject::connect(dialog, &QDialog::finished, context, [dialog, done = std::move(done)](int result) {
+        QStringList paths;
+        if (result == QDialog::Accepted) {
+            // In the platform's separators, as its own dialog gives them.
+            const QStringList selected = dialog->selectedFiles();
+            for (const QString &path : selected)
+                paths.append(QDir::toNativeSeparators(path));
+        }
+        done(paths);
+    });
+    dialog->open();
+}
