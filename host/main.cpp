@@ -1,31 +1,43 @@
-#include "main.h"
+#include "engine_project.h"
+#include "engine_window.h"
+#include "native_host.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QMainWindow>
 
 using namespace Qt::StringLiterals;
 
-// Minimal host until the real host window lands: loads the app library from
-// data/ beside the program and shows its root view.
+namespace {
+
+int runApplication(int &argc, char **argv)
+{
+    // Per-monitor DPI awareness (PerMonitorV2) is in force before this: the
+    // manifest declares it, and Qt 6 requests it when the manifest does not.
+    QApplication application(argc, argv);
+    // The loop ends when the main window is destroyed (quit-on-close), not
+    // when Qt sees no visible window, e.g. before the first frame.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    EngineWindow window(EngineProject::fromDataFolder(QCoreApplication::applicationDirPath() + u"/data"_s,
+                                                      NativeHost::entryArguments(argc, argv)));
+    if (!window.create(u"ポラニカアプリ"_s, QPoint(10, 10), QSize(1280, 720))) {
+        window.destroy();
+        return 1;
+    }
+    window.setQuitOnClose(true);
+    QApplication::exec();
+    window.destroy();
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    const QString dataDir = QCoreApplication::applicationDirPath() + u"/data"_s;
-    QLibrary library(dataDir + u"/app"_s);
-    using Entry = QWidget *(*)(int, const char *const *, const char *);
-    const auto entry = reinterpret_cast<Entry>(library.resolve(POLANICA_APP_ENTRY_SYMBOL));
-    if (!entry)
-        return 1;
-    const QByteArray assets = QDir(dataDir + u"/assets"_s).absolutePath().toUtf8();
-    QWidget *root = entry(argc - 1, argv + 1, assets.constData());
-    if (!root)
-        return 1;
-    QMainWindow window;
-    window.setWindowTitle(u"ポラニカアプリ"_s);
-    window.setCentralWidget(root);
-    window.setGeometry(10, 10, 1280, 720);
-    window.show();
-    return QApplication::exec();
+    NativeHost::attachConsole();
+    const bool comInitialized = NativeHost::initializeComApartment();
+    // The COM apartment outlives the application object and its windows.
+    const int exitCode = runApplication(argc, argv);
+    if (comInitialized)
+        NativeHost::uninitializeComApartment();
+    return exitCode;
 }

@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev
   libbenchmark-dev
   poppler-utils
-  xvfb x11-utils xdotool imagemagick
+  xvfb x11-utils xdotool imagemagick libx11-dev
   mingw-w64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 )
 

@@ -1,0 +1,61 @@
+#pragma once
+
+// The host program's dealings with the operating system, kept free of Qt so
+// that the Windows half compiles with nothing but the Windows SDK. Each
+// function has a Win32 implementation (native_host_win32.cpp) and a POSIX one
+// (native_host_posix.cpp) that does nothing or the obvious equivalent.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace NativeHost {
+
+// A native top-level window: an HWND on Windows, an X11 window id elsewhere.
+using WindowHandle = std::uintptr_t;
+
+enum class MessageKind {
+    Other,
+    // WM_NCCREATE of a window being created.
+    NonClientCreate,
+    // The system's app colour mode (light/dark) or colourisation changed.
+    ThemeChanged,
+};
+
+struct NativeMessage
+{
+    MessageKind kind = MessageKind::Other;
+    WindowHandle window = 0;
+};
+
+// Lets a GUI program write to a console: the parent process's when it has one,
+// a new one when there is none and a debugger is attached.
+void attachConsole();
+
+// COM for the calling thread as a single-threaded apartment. Returns whether
+// the matching uninitializeComApartment() is owed.
+bool initializeComApartment();
+void uninitializeComApartment();
+
+// The program's command-line arguments after the program path, as UTF-8. On
+// Windows they are read from the process's own command line (argc and argv
+// are ignored there), so that arguments outside the ANSI code page survive.
+std::vector<std::string> entryArguments(int argc, const char *const *argv);
+
+// Scales the non-client area (title bar, borders) with the monitor's DPI.
+// Only valid while the window handles WM_NCCREATE. The function is looked up
+// at run time; where the system lacks it nothing happens.
+void enableNonClientDpiScaling(WindowHandle window);
+
+// Gives the title bar the system's app colour mode (dark when
+// "AppsUseLightTheme" is 0). Returns false, changing nothing, when the setting
+// cannot be read or applied.
+bool applyTitleBarTheme(WindowHandle window);
+
+// Sets the window's large and small icons from the program's icon group 101.
+void setProgramIcon(WindowHandle window);
+
+// Sorts a native message (a MSG on Windows) into what the host reacts to.
+NativeMessage classifyMessage(const void *message);
+
+} // namespace NativeHost

@@ -1,0 +1,40 @@
+#include "native_host.h"
+
+// Outside Windows the process already has its standard streams, needs no COM
+// and no title-bar theme, and takes its arguments in the locale's encoding,
+// which the program assumes to be UTF-8, as Qt does.
+
+namespace NativeHost {
+
+void attachConsole() { }
+
+bool initializeComApartment()
+{
+    return false;
+}
+
+void uninitializeComApartment() { }
+
+std::vector<std::string> entryArguments(int argc, const char *const *argv)
+{
+    std::vector<std::string> result;
+    for (int i = 1; i < argc; ++i)
+        result.emplace_back(argv[i]);
+    return result;
+}
+
+void enableNonClientDpiScaling(WindowHandle) { }
+
+bool applyTitleBarTheme(WindowHandle)
+{
+    return false;
+}
+
+void setProgramIcon(WindowHandle) { }
+
+NativeMessage classifyMessage(const void *)
+{
+    return {};
+}
+
+} // namespace NativeHost

@@ -1,0 +1,207 @@
+#include "win32_window.h"
+
+#include "native_host.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The monitor containing `point`, else the one whose edge is closest to it.
+QScreen *screenNearest(QPoint point)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(point))
+        return screen;
+    QScreen *nearest = QGuiApplication::primaryScreen();
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        const QRect geometry = screen->geometry();
+        const qint64 dx = qMax(0, qMax(geometry.left() - point.x(), point.x() - geometry.right()));
+        const qint64 dy = qMax(0, qMax(geometry.top() - point.y(), point.y() - geometry.bottom()));
+        const qint64 distance = dx * dx + dy * dy;
+        if (distance < nearestDistance) {
+            nearest = screen;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+Win32Window::Win32Window()
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+Win32Window::~Win32Window()
+{
+    destroy();
+}
+
+bool Win32Window::create(const QString &title, QPoint origin, QSize size)
+{
+    destroy();
+
+    // Qt's platform plugin registers the native window class (and drops it
+    // when the application ends); the program icon is set on the window below.
+    m_window = std::make_unique<QWidget>();
+    m_window->setWindowTitle(title);
+    // Geometry in logical pixels: the process is per-monitor DPI aware
+    // (PerMonitorV2, which Qt 6 sets on Windows and the manifest declares),
+    // and Qt scales the geometry by the DPI of the window's screen, so the
+    // window lands at origin × DPI/96 with size × DPI/96 physical pixels.
+    if (QScreen *screen = screenNearest(origin))
+        m_window->setScreen(screen);
+    m_window->setGeometry(QRect(origin, size));
+    m_window->installEventFilter(this);
+
+    // Creates the native window without showing it.
+    m_creatingNativeWindow = true;
+    const WId handle = m_window->winId();
+    m_creatingNativeWindow = false;
+    if (!handle) {
+        m_window.reset();
+        return false;
+    }
+
+    NativeHost::setProgramIcon(handle);
+    NativeHost::applyTitleBarTheme(handle);
+    return onCreate();
+}
+
+bool Win32Window::show()
+{
+    if (!m_window)
+        return false;
+    const bool wasVisible = m_window->isVisible();
+    m_window->show();
+    return wasVisible;
+}
+
+void Win32Window::setChildContent(QWidget *content)
+{
+    m_childContent = content;
+    if (!m_window || !content)
+        return;
+    content->setParent(m_window.get());
+    content->setGeometry(clientArea());
+    // A reparented widget is hidden until shown; it appears with the window.
+    content->show();
+    content->update();
+    content->setFocus(Qt::OtherFocusReason);
+}
+
+void Win32Window::setQuitOnClose(bool quitOnClose)
+{
+    m_quitOnClose = quitOnClose;
+}
+
+QRect Win32Window::clientArea() const
+{
+    return m_window ? m_window->rect() : QRect();
+}
+
+QWidget *Win32Window::window() const
+{
+    return m_window.get();
+}
+
+QWidget *Win32Window::childContent() const
+{
+    return m_childContent;
+}
+
+void Win32Window::destroy()
+{
+    onDestroy();
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        m_window.reset();
+    }
+}
+
+bool Win32Window::messageHandler(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        // Qt hides the window once the close is accepted; it is destroyed
+        // right after, outside this event's delivery.
+        QMetaObject::invokeMethod(this, &Win32Window::handleDestroyed, Qt::QueuedConnection);
+        break;
+    case QEvent::Resize:
+        if (m_childContent)
+            m_childContent->setGeometry(clientArea());
+        break;
+    case QEvent::WindowActivate:
+        // The content takes the focus unless one of its own widgets holds it,
+        // which Qt gives back on activation by itself.
+        if (m_childContent) {
+            QWidget *focused = m_window->focusWidget();
+            if (focused != m_childContent && !m_childContent->isAncestorOf(focused))
+                m_childContent->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        break;
+    // A DPI change (WM_DPICHANGED) needs nothing here: Qt moves and resizes
+    // the window to the suggested rectangle and rescales its content.
+    default:
+        break;
+    }
+    return false;
+}
+
+bool Win32Window::onCreate()
+{
+    return true;
+}
+
+void Win32Window::onDestroy() { }
+
+bool Win32Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_window && watched == m_window.get())
+        return messageHandler(event);
+    return QObject::eventFilter(watched, event);
+}
+
+bool Win32Window::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result)
+{
+    Q_UNUSED(result);
+    if (eventType != "windows_generic_MSG"_ba)
+        return false;
+    const NativeHost::NativeMessage native = NativeHost::classifyMessage(message);
+    switch (native.kind) {
+    case NativeHost::MessageKind::NonClientCreate:
+        // Qt's window procedure passes WM_NCCREATE to the filters before its
+        // own handling; during create() the window being made is ours.
+        if (m_creatingNativeWindow)
+            NativeHost::enableNonClientDpiScaling(native.window);
+        break;
+    case NativeHost::MessageKind::ThemeChanged:
+        if (m_window && native.window == m_window->internalWinId())
+            NativeHost::applyTitleBarTheme(native.window);
+        break;
+    case NativeHost::MessageKind::Other:
+        break;
+    }
+    // Qt still handles every message itself.
+    return false;
+}
+
+void Win32Window::handleDestroyed()
+{
+    // A close that was refused leaves the window up.
+    if (!m_window || m_window->isVisible())
+        return;
+    destroy();
+    if (m_quitOnClose)
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,114 @@
+#include "command_line.h"
+#include "native_host.h"
+#include "title_bar_theme.h"
+
+#include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using Strings = std::vector<std::string>;
+using WideStrings = std::vector<std::u16string>;
+using OptionalValue = std::optional<std::uint32_t>;
+using OptionalDark = std::optional<bool>;
+
+Q_DECLARE_METATYPE(std::u16string)
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(Strings)
+Q_DECLARE_METATYPE(WideStrings)
+Q_DECLARE_METATYPE(OptionalValue)
+Q_DECLARE_METATYPE(OptionalDark)
+
+class TestHostNative final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void toUtf8_data();
+    void toUtf8();
+    void entryArgumentsSkipProgramPath_data();
+    void entryArgumentsSkipProgramPath();
+    void posixEntryArgumentsPassThrough();
+    void darkModeFor_data();
+    void darkModeFor();
+};
+
+void TestHostNative::toUtf8_data()
+{
+    QTest::addColumn<std::u16string>("text");
+    QTest::addColumn<std::string>("expected");
+
+    QTest::newRow("empty") << std::u16string() << std::string();
+    QTest::newRow("ascii") << std::u16string(u"--flag=1") << std::string("--flag=1");
+    QTest::newRow("two-byte") << std::u16string(u"é") << std::string("\xC3\xA9");
+    QTest::newRow("japanese") << std::u16string(u"ポラニカ") << std::string("\xE3\x83\x9D\xE3\x83\xA9\xE3\x83\x8B\xE3\x82\xAB");
+    QTest::newRow("surrogate pair") << std::u16string(u"a\U0001F3E0b") << std::string("a\xF0\x9F\x8F\xA0" "b");
+    QTest::newRow("last BMP code point") << std::u16string(1, char16_t(0xFFFF)) << std::string("\xEF\xBF\xBF");
+    QTest::newRow("lone high surrogate at end") << std::u16string{u'a', char16_t(0xD83C)} << std::string();
+    QTest::newRow("high surrogate before non-surrogate")
+        << std::u16string{char16_t(0xD83C), u'a'} << std::string();
+    QTest::newRow("lone low surrogate") << std::u16string{u'a', char16_t(0xDFE0), u'b'} << std::string();
+    QTest::newRow("reversed pair") << std::u16string{char16_t(0xDFE0), char16_t(0xD83C)} << std::string();
+}
+
+void TestHostNative::toUtf8()
+{
+    QFETCH(std::u16string, text);
+    QFETCH(std::string, expected);
+    QCOMPARE(CommandLine::toUtf8(text), expected);
+}
+
+void TestHostNative::entryArgumentsSkipProgramPath_data()
+{
+    QTest::addColumn<WideStrings>("arguments");
+    QTest::addColumn<Strings>("expected");
+
+    QTest::newRow("none at all") << WideStrings{} << Strings{};
+    QTest::newRow("program path only") << WideStrings{u"C:\\Program Files\\ポラニカ\\polanica.exe"} << Strings{};
+    QTest::newRow("arguments in order")
+        << WideStrings{u"polanica.exe", u"--x", u"", u"家づくり"}
+        << Strings{"--x", "", "\xE5\xAE\xB6\xE3\x81\xA5\xE3\x81\x8F\xE3\x82\x8A"};
+    QTest::newRow("an unconvertible argument becomes empty, the others stay")
+        << WideStrings{u"polanica.exe", u"a", std::u16string{char16_t(0xD800)}, u"b"} << Strings{"a", "", "b"};
+}
+
+void TestHostNative::entryArgumentsSkipProgramPath()
+{
+    QFETCH(WideStrings, arguments);
+    QFETCH(Strings, expected);
+    QCOMPARE(CommandLine::entryArguments(arguments), expected);
+}
+
+void TestHostNative::posixEntryArgumentsPassThrough()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows reads the process's own command line");
+#else
+    const char *argv[] = {"/opt/polanica/polanica", "--x", "\xE5\xAE\xB6", "", nullptr};
+    QCOMPARE(NativeHost::entryArguments(4, argv), (Strings{"--x", "\xE5\xAE\xB6", ""}));
+    QCOMPARE(NativeHost::entryArguments(1, argv), Strings{});
+#endif
+}
+
+void TestHostNative::darkModeFor_data()
+{
+    QTest::addColumn<OptionalValue>("appsUseLightTheme");
+    QTest::addColumn<OptionalDark>("expected");
+
+    QTest::newRow("unreadable: no change") << OptionalValue{} << OptionalDark{};
+    QTest::newRow("0: dark") << OptionalValue{0} << OptionalDark{true};
+    QTest::newRow("1: light") << OptionalValue{1} << OptionalDark{false};
+    QTest::newRow("other non-zero: light") << OptionalValue{2} << OptionalDark{false};
+    QTest::newRow("all bits: light") << OptionalValue{0xFFFFFFFFu} << OptionalDark{false};
+}
+
+void TestHostNative::darkModeFor()
+{
+    QFETCH(OptionalValue, appsUseLightTheme);
+    QFETCH(OptionalDark, expected);
+    QCOMPARE(TitleBarTheme::darkModeFor(appsUseLightTheme), expected);
+}
+
+QTEST_APPLESS_MAIN(TestHostNative)
+#include "tst_host_native.moc"
