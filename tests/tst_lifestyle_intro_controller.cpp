@@ -735,13 +735,25 @@ private Q_SLOTS:
 
     // ---- a page that is gone -----------------------------------------------------
 
+    void answersAfterThePageWentAreDropped_data()
+    {
+        QTest::addColumn<bool>("closedByStack");
+        QTest::newRow("detached") << false;
+        QTest::newRow("closed by another page") << true;
+    }
+
     void answersAfterThePageWentAreDropped()
     {
+        QFETCH(bool, closedByStack);
         m_record->lifestyleReflection.opening = u"家族と映画を見たい"_s;
         LifestyleIntroController &controller = openStarted();
         controller.next();
         QVERIFY(m_host->suggestionsAnswer);
-        controller.detach();
+        if (closedByStack)
+            m_host->mounted = false;
+        else
+            controller.detach();
+        QVERIFY(controller.requestClose());
         m_host->suggestionsAnswer(true);
         QCOMPARE(controller.reflection().activity, QString());
         QCOMPARE(controller.step(), 0);

@@ -64,7 +64,7 @@ LifestyleIntroController::_whileMounted(std::type_identity_t<std::function<void(
 {
     return [guard = QPointer<LifestyleIntroController>(this),
             continuation = std::move(continuation)](Args... args) {
-        if (guard && guard->m_mounted)
+        if (guard && guard->isMounted())
             continuation(std::forward<Args>(args)...);
     };
 }
@@ -274,9 +274,14 @@ void LifestyleIntroController::detach()
     m_mounted = false;
 }
 
+bool LifestyleIntroController::isMounted() const
+{
+    return m_mounted && m_host.isPageMounted();
+}
+
 bool LifestyleIntroController::requestClose()
 {
-    if (!m_ready || m_leavingAllowed || !m_mounted)
+    if (!m_ready || m_leavingAllowed || !isMounted())
         return true;
     leave();
     return false;
@@ -291,7 +296,7 @@ void LifestyleIntroController::leave(bool home, bool saved)
 {
     // Nothing may be saved before the start-up check has settled which
     // interview owns the stored draft.
-    if (!m_ready || !m_mounted)
+    if (!m_ready || !isMounted())
         return;
     if (m_busy && !saved)
         return;
@@ -300,7 +305,7 @@ void LifestyleIntroController::leave(bool home, bool saved)
         m_leavingAllowed = true;
         // Let the current event finish before the page goes away.
         QTimer::singleShot(0, this, [this, home] {
-            if (!m_mounted)
+            if (!isMounted())
                 return;
             if (home)
                 _closeToFirstPage();
@@ -320,7 +325,7 @@ void LifestyleIntroController::leave(bool home, bool saved)
 
 void LifestyleIntroController::_close(std::optional<bool> result)
 {
-    if (!m_mounted)
+    if (!isMounted())
         return;
     m_mounted = false;
     m_host.closePage(result);
@@ -328,7 +333,7 @@ void LifestyleIntroController::_close(std::optional<bool> result)
 
 void LifestyleIntroController::_closeToFirstPage()
 {
-    if (!m_mounted)
+    if (!isMounted())
         return;
     m_mounted = false;
     m_host.closeToFirstPage();
@@ -366,7 +371,7 @@ void LifestyleIntroController::_go(int step)
 
 void LifestyleIntroController::next(bool skip)
 {
-    if (!m_ready || !m_mounted || m_busy)
+    if (!m_ready || !isMounted() || m_busy)
         return;
     _setBusy(true);
 
@@ -459,7 +464,7 @@ void LifestyleIntroController::_finishStory()
 
 void LifestyleIntroController::_endNext()
 {
-    if (m_mounted)
+    if (isMounted())
         _setBusy(false);
 }
 
@@ -469,7 +474,7 @@ void LifestyleIntroController::back()
         returnWithoutSaving();
         return;
     }
-    if (!m_mounted)
+    if (!isMounted())
         return;
 
     LifestyleReflection &r = _reflection();

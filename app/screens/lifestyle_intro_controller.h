@@ -66,7 +66,8 @@ public:
     bool isReady() const { return m_ready; }
     bool isBusy() const { return m_busy; }
     bool isLeavingAllowed() const { return m_leavingAllowed; }
-    bool isMounted() const { return m_mounted; }
+    // Still on its navigation stack, and not closed by this controller.
+    bool isMounted() const;
     const QString &statusText() const { return m_status; }
     int chipRevision() const { return m_chipRevision; }
 

@@ -17,6 +17,10 @@ public:
     virtual ~LifestyleIntroHost() = default;
     Q_DISABLE_COPY_MOVE(LifestyleIntroHost)
 
+    // False once the page has left its navigation stack; answers that arrive
+    // afterwards are dropped.
+    virtual bool isPageMounted() const = 0;
+
     // Another interview's draft is stored; true replaces it, anything else
     // (dismissing included) answers false.
     virtual void confirmReplaceDraft(std::function<void(bool)> answer) = 0;

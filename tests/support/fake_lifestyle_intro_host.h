@@ -17,6 +17,7 @@ class FakeLifestyleIntroHost final : public LifestyleIntroHost
 public:
     FakeLifestyleIntroHost() = default;
 
+    bool isPageMounted() const override { return mounted; }
     void confirmReplaceDraft(std::function<void(bool)> answer) override
     {
         ++replaceAsked;
@@ -53,6 +54,7 @@ public:
 
     bool isClosed() const { return closeCount > 0 || closedToFirstPage > 0; }
 
+    bool mounted = true;
     int replaceAsked = 0;
     std::function<void(bool)> replaceAnswer;
     int suggestionsAsked = 0;
