@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app_export.h"
+#include "lifestyle_intro_host.h"
+#include "widgets/page_scaffold.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+class HearingFormData;
+class InputTextEdit;
+class LifestyleIntroController;
+class SnackBar;
+
+// The lifestyle reflection page: the first page of a new interview and the
+// editor of a record's lifestyle reflection, six steps from the opening
+// question to the story. The logic lives in LifestyleIntroController; this
+// view shows its state and hands it the user's actions.
+//
+// Closes with true after a successful save, with no value when the user turns
+// back before the page was ready, or returns to the first page ("保存してあと
+// で続ける").
+class POLANICA_APP_EXPORT LifestyleIntroScreen final : public PageScaffold, private LifestyleIntroHost
+{
+    Q_OBJECT
+
+public:
+    // Builds the basic information page for the record; the page is pushed
+    // at the end of the last step in normal mode.
+    using PageFactory = std::function<QWidget *(HearingFormData &record)>;
+
+    // `record` is shared with the caller and edited in place; it must outlive
+    // the page. `callerStage` is the stage its drafts record in return mode.
+    LifestyleIntroScreen(HearingFormData &record, bool returnToCaller = false,
+                         const QString &callerStage = QStringLiteral("basic_info"), QWidget *parent = nullptr);
+    ~LifestyleIntroScreen() override;
+    Q_DISABLE_COPY_MOVE(LifestyleIntroScreen)
+
+    // Wired once by the application; without it the last step's button saves
+    // and stays on the page.
+    static void setBasicInfoPageFactory(PageFactory factory);
+
+    LifestyleIntroController *controller() const { return m_controller; }
+
+    // Closing interception: true when the page may close now. While it is
+    // ready and has not been left through its own buttons it refuses, and
+    // saves and leaves by itself instead.
+    bool requestClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // LifestyleIntroHost
+    bool isPageMounted() const override;
+    void confirmReplaceDraft(std::function<void(bool)> answer) override;
+    void confirmSuggestions(const QStringList &lines, std::function<void(bool)> answer) override;
+    void confirmRegenerate(std::function<void(bool)> answer) override;
+    void askStoryText(const QString &story, std::function<void(std::optional<QString>)> answer) override;
+    void showHobbyRemoved(std::function<void()> undo) override;
+    void openBasicInfo(std::function<void()> closed) override;
+    void closePage(std::optional<bool> result) override;
+    void closeToFirstPage() override;
+
+    void _buildFrame();
+    void _showState();
+    void _refreshFrame();
+    void _rebuildStep();
+    void _refreshAnswers();
+
+    QWidget *_buildOpening();
+    QWidget *_buildQuestion(int step);
+    QWidget *_buildFamilyList();
+    QWidget *_buildHobbyWho();
+    QWidget *_buildHobbyText();
+    QWidget *_buildHobbyEnjoyment();
+    QWidget *_buildStory();
+
+    QWidget *_earlier();
+    QWidget *_examples(const QString &examples, const QString &note = QString());
+    InputTextEdit *_answerField(const QString &key, const QString &text, const QString &hint,
+                                std::function<void(const QString &)> changed, int minLines = 4,
+                                int maxLines = 7);
+    QLabel *_question(const QString &text);
+    // Runs after every keystroke: updates what depends on typed text.
+    void _onRefresh(std::function<void()> refresh);
+
+    HearingFormData &m_record;
+    LifestyleIntroController *m_controller;
+
+    QWidget *m_column = nullptr;
+    QLabel *m_stageLabel = nullptr;
+    QWidget *m_stepHolder = nullptr;
+    QVBoxLayout *m_stepLayout = nullptr;
+    QPointer<QWidget> m_stepContent;
+    QPushButton *m_primary = nullptr;
+    QPushButton *m_skip = nullptr;
+    QPushButton *m_leave = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_note = nullptr;
+    QPushButton *m_backToTop = nullptr;
+    QList<std::function<void()>> m_refreshers;
+    QList<QPointer<SnackBar>> m_snackBars;
+};
