@@ -1,16 +1,11 @@
 #include "main.h"
 
-#include <QLabel>
-
-using namespace Qt::StringLiterals;
+#include "polanica_app.h"
 
 QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir)
 {
+    // The arguments are passed on by the host and not used.
     Q_UNUSED(argc);
     Q_UNUSED(args);
-    Q_UNUSED(assetsDir);
-    // Placeholder root view until the application shell lands.
-    auto *label = new QLabel(u"ポラニカアプリ"_s);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+    return new PolanicaApp(QString::fromUtf8(assetsDir ? assetsDir : ""));
 }

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QtGlobal>
+#include "app_export.h"
 
 QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
-
-#if defined(POLANICA_APP_LIBRARY)
-#define POLANICA_APP_EXPORT Q_DECL_EXPORT
-#else
-#define POLANICA_APP_EXPORT Q_DECL_IMPORT
-#endif
 
 // Entry of the application library, resolved by the host program at run time.
 //

@@ -24,4 +24,42 @@ foreach(pair IN LISTS _polanica_font_pairs)
     list(APPEND POLANICA_FONT_OUTPUTS "${out}")
 endforeach()
 
-add_custom_target(polanica_assets ALL DEPENDS ${POLANICA_FONT_OUTPUTS})
+# Icons the interface draws: "<style>/<name>.svg|<asset name>". Outlined
+# variants get the suffix "_outlined"; AppIcons names them the same way.
+set(_polanica_icon_pairs
+    "filled/arrow_back.svg|arrow_back.svg"
+    "filled/expand_more.svg|expand_more.svg"
+    "filled/arrow_drop_down.svg|arrow_drop_down.svg"
+    "filled/check.svg|check.svg"
+    "filled/close.svg|close.svg"
+    "outlined/home.svg|home_outlined.svg"
+    "filled/folder_open.svg|folder_open.svg"
+    "filled/save.svg|save.svg"
+    "filled/attach_file.svg|attach_file.svg"
+    "filled/add_photo_alternate.svg|add_photo_alternate.svg"
+    "filled/add.svg|add.svg"
+    "filled/edit.svg|edit.svg"
+    "filled/play_arrow.svg|play_arrow.svg"
+    "outlined/delete.svg|delete_outlined.svg"
+    "filled/refresh.svg|refresh.svg"
+    "filled/open_in_new.svg|open_in_new.svg"
+    "filled/description.svg|description.svg")
+
+set(POLANICA_ICON_OUTPUTS "")
+foreach(pair IN LISTS _polanica_icon_pairs)
+    string(REPLACE "|" ";" parts "${pair}")
+    list(GET parts 0 src)
+    list(GET parts 1 dst)
+    if(NOT EXISTS "${POLANICA_ICON_PACKAGE}/${src}")
+        message(FATAL_ERROR "Icon ${src} is missing: run scripts/fetch-assets.sh first")
+    endif()
+    set(out "${POLANICA_ASSETS_DIR}/icons/${dst}")
+    add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${POLANICA_ICON_PACKAGE}/${src}" "${out}"
+        DEPENDS "${POLANICA_ICON_PACKAGE}/${src}"
+        COMMENT "Copying icon ${dst}"
+        VERBATIM)
+    list(APPEND POLANICA_ICON_OUTPUTS "${out}")
+endforeach()
+
+add_custom_target(polanica_assets ALL DEPENDS ${POLANICA_FONT_OUTPUTS} ${POLANICA_ICON_OUTPUTS})

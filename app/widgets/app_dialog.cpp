@@ -1,0 +1,302 @@
+#include "app_dialog.h"
+
+#include "app_buttons.h"
+#include "dialog_scrim.h"
+#include "navigation_stack.h"
+#include "theme/app_colors.h"
+#include "theme/app_typography.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRadius = 28;
+constexpr int kPadding = 24;
+constexpr int kMinWidth = 280;
+constexpr int kMaxWidth = 560;
+constexpr int kHorizontalInset = 40;
+constexpr int kVerticalInset = 24;
+constexpr int kActionSpacing = 8;
+const QMargins kDefaultContentMargins(kPadding, 16, kPadding, kPadding);
+
+bool takesTabFocus(const QWidget *widget)
+{
+    return widget->isVisibleTo(widget->window()) && widget->isEnabled()
+           && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+} // namespace
+
+AppDialog::AppDialog(QWidget *anchor)
+    : QDialog(new DialogScrim(anchor->window()))
+    , m_scrim(static_cast<DialogScrim *>(parentWidget()))
+    , m_layout(new QVBoxLayout(this))
+    , m_title(new QLabel(this))
+    , m_contentHolder(new QWidget(this))
+    , m_contentLayout(new QVBoxLayout(m_contentHolder))
+    , m_actions(new QWidget(this))
+    , m_actionsLayout(new QHBoxLayout(m_actions))
+{
+    // A dialog inside the window, not a window of its own: it shares the
+    // window's look, its scrim can take the clicks outside, and tests and
+    // screenshots see it as part of the window.
+    setWindowFlags(Qt::Widget);
+    setObjectName(u"appDialog"_s);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    m_title->setObjectName(u"dialogTitle"_s);
+    m_title->setFont(AppTypography::font(AppTypography::headlineSmall));
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setContentsMargins(kPadding, kPadding, kPadding, 0);
+    m_title->hide();
+
+    m_contentHolder->setObjectName(u"dialogContent"_s);
+    m_contentLayout->setContentsMargins(kDefaultContentMargins);
+    m_contentLayout->setSpacing(0);
+
+    m_actions->setObjectName(u"dialogActions"_s);
+    m_actionsLayout->setContentsMargins(kPadding, 0, kPadding, kPadding);
+    m_actionsLayout->setSpacing(kActionSpacing);
+    m_actionsLayout->addStretch(1);
+    m_actions->hide();
+
+    m_layout->addWidget(m_title);
+    m_layout->addWidget(m_contentHolder, 1);
+    m_layout->addWidget(m_actions);
+
+    connect(m_scrim, &DialogScrim::clicked, this, [this] {
+        if (m_dismissible)
+            done(kDismissed);
+    });
+    connect(m_scrim, &DialogScrim::resized, this, &AppDialog::reposition);
+}
+
+AppDialog::~AppDialog() = default;
+
+QString AppDialog::title() const
+{
+    return m_title->text();
+}
+
+void AppDialog::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
+}
+
+void AppDialog::setMessage(const QString &message)
+{
+    auto *label = new QLabel(message);
+    label->setObjectName(u"dialogMessage"_s);
+    label->setFont(AppTypography::font(AppTypography::bodyMedium));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, AppColors::color(AppColors::onSurfaceVariant));
+    label->setPalette(palette);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setContentWidget(label);
+}
+
+void AppDialog::setContentWidget(QWidget *content)
+{
+    delete m_content;
+    m_content = content;
+    if (content)
+        m_contentLayout->addWidget(content);
+}
+
+void AppDialog::setContentMargins(const QMargins &margins)
+{
+    m_contentLayout->setContentsMargins(margins);
+}
+
+QPushButton *AppDialog::addButton(const QString &text, ButtonKind kind, int result)
+{
+    QPushButton *button = nullptr;
+    switch (kind) {
+    case ButtonKind::Text:
+        button = AppButtons::text(text, m_actions);
+        break;
+    case ButtonKind::Filled:
+        button = AppButtons::filled(text, m_actions);
+        AppButtons::makeCompact(button);
+        break;
+    case ButtonKind::Outlined:
+        button = AppButtons::outlined(text, m_actions);
+        AppButtons::makeCompact(button);
+        break;
+    }
+    m_actionsLayout->addWidget(button);
+    m_actions->show();
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    return button;
+}
+
+void AppDialog::setDialogWidth(int width)
+{
+    m_fixedWidth = width;
+    reposition();
+}
+
+void AppDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        m_previousFocus = QApplication::focusWidget();
+        m_scrim->setGeometry(m_scrim->parentWidget()->rect());
+        m_scrim->show();
+        m_scrim->raise();
+        reposition();
+    }
+    QDialog::setVisible(visible);
+    if (visible) {
+        focusFirstChild();
+    } else {
+        m_scrim->hide();
+    }
+}
+
+void AppDialog::done(int result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    const QPointer<QWidget> previousFocus = m_previousFocus;
+    QDialog::done(result);
+    if (previousFocus && previousFocus->isVisible())
+        previousFocus->setFocus(Qt::OtherFocusReason);
+    // One dialog, one answer: the scrim takes the dialog with it.
+    m_scrim->deleteLater();
+}
+
+AppDialog *AppDialog::showMessage(QWidget *anchor, const QString &title, const QString &message,
+                                  const QList<Action> &actions, bool dismissible, QObject *context,
+                                  std::function<void(int)> answered)
+{
+    auto *dialog = new AppDialog(anchor);
+    dialog->setTitle(title);
+    dialog->setMessage(message);
+    for (const Action &action : actions)
+        dialog->addButton(action.text, action.kind, action.result);
+    dialog->setDismissible(dismissible);
+    if (answered) {
+        Q_ASSERT(context);
+        connect(dialog, &QDialog::finished, context, [context, answered = std::move(answered)](int result) {
+            if (NavigationStack::isMounted(context))
+                answered(result);
+        });
+    }
+    dialog->open();
+    return dialog;
+}
+
+bool AppDialog::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        reposition();
+        break;
+    case QEvent::Show:
+        // QDialog would place a window on the screen; this one is placed in
+        // its scrim by reposition().
+        return QWidget::event(event);
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+void AppDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        if (m_dismissible)
+            done(kDismissed);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AppDialog::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(shape, AppColors::color(AppColors::surfaceContainerHigh));
+}
+
+void AppDialog::mousePressEvent(QMouseEvent *event)
+{
+    // Clicks on the dialog's own surface stay here and never reach the scrim.
+    event->accept();
+}
+
+void AppDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+bool AppDialog::focusNextPrevChild(bool next)
+{
+    // Tab cycles through the dialog only; the page below is out of reach.
+    QWidget *current = QApplication::focusWidget();
+    if (!current || !isAncestorOf(current))
+        current = this;
+    QWidget *candidate = current;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && takesTabFocus(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate && candidate != current);
+    return true;
+}
+
+void AppDialog::reposition()
+{
+    const QRect area = m_scrim->rect();
+    if (area.isEmpty())
+        return;
+    const int available = qMax(kMinWidth, area.width() - 2 * kHorizontalInset);
+    int width = m_fixedWidth > 0 ? m_fixedWidth : qBound(kMinWidth, m_layout->sizeHint().width(), kMaxWidth);
+    width = qMin(width, available);
+    int height = m_layout->hasHeightForWidth() ? m_layout->heightForWidth(width) : m_layout->sizeHint().height();
+    height = qMin(height, qMax(0, area.height() - 2 * kVerticalInset));
+    setGeometry(QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height));
+}
+
+void AppDialog::focusFirstChild()
+{
+    QWidget *current = QApplication::focusWidget();
+    if (current && isAncestorOf(current))
+        return;
+    // A field takes the focus at once, ready for typing; otherwise no action
+    // looks chosen before the user chooses it.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && takesTabFocus(w) && w->testAttribute(Qt::WA_InputMethodEnabled)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    // The dialog itself keeps the keys (Escape, Tab) from the page below.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::PopupFocusReason);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app_export.h"
+#include "theme/app_colors.h"
+#include "theme/app_typography.h"
+
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QWidget;
+QT_END_NAMESPACE
+
+// Plain-text labels in a style of the type scale and a colour role; texts
+// are never read as markup. Long texts wrap.
+namespace AppText {
+
+POLANICA_APP_EXPORT QLabel *label(const QString &text, const TextStyle &style, QRgb color = AppColors::onSurface,
+                                  QWidget *parent = nullptr);
+
+// A label whose lines (wrapped, or broken at "\n") stand `style.lineHeight`
+// times the size apart.
+POLANICA_APP_EXPORT QLabel *paragraph(const QString &text, const TextStyle &style,
+                                      QRgb color = AppColors::onSurface, QWidget *parent = nullptr);
+// Replaces the text of a label made by paragraph().
+POLANICA_APP_EXPORT void setParagraphText(QLabel *label, const QString &text);
+
+} // namespace AppText

@@ -1,0 +1,134 @@
+#include "expansion_tile_header.h"
+
+#include "app_text.h"
+#include "theme/app_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPaddingStart = 16;
+constexpr int kPaddingEnd = 16;
+constexpr int kChevronSize = 24;
+constexpr int kChevronGap = 16;
+constexpr int kMinHeight = 56;
+constexpr int kTurnMs = 200;
+
+} // namespace
+
+ExpansionTileHeader::ExpansionTileHeader(const QString &title, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_title(AppText::label(title, AppTypography::bodyLarge, AppColors::onSurface, this))
+    , m_subtitle(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant, this))
+    , m_turn(new QVariantAnimation(this))
+{
+    setObjectName(u"expansionTileHeader"_s);
+    setText(title);
+    setAccessibleName(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMinimumHeight(kMinHeight);
+
+    m_title->setObjectName(u"expansionTileTitle"_s);
+    m_subtitle->setObjectName(u"expansionTileSubtitle"_s);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_subtitle->hide();
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kPaddingStart, 8, kPaddingEnd + kChevronSize + kChevronGap, 8);
+    row->addLayout(texts, 1);
+
+    m_turn->setDuration(kTurnMs);
+    m_turn->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_angle = value.toReal();
+        update();
+    });
+}
+
+QString ExpansionTileHeader::title() const
+{
+    return m_title->text();
+}
+
+void ExpansionTileHeader::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setText(title);
+    setAccessibleName(title);
+}
+
+QString ExpansionTileHeader::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void ExpansionTileHeader::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    updateGeometry();
+}
+
+void ExpansionTileHeader::setOpen(bool open, bool animate)
+{
+    m_open = open;
+    const qreal target = open ? 180.0 : 0.0;
+    m_turn->stop();
+    if (!animate) {
+        m_angle = target;
+        update();
+        return;
+    }
+    m_turn->setStartValue(m_angle);
+    m_turn->setEndValue(target);
+    m_turn->start();
+}
+
+QSize ExpansionTileHeader::sizeHint() const
+{
+    QSize hint = layout()->sizeHint();
+    hint.setHeight(qMax(hint.height(), kMinHeight));
+    return hint;
+}
+
+bool ExpansionTileHeader::hasHeightForWidth() const
+{
+    return true;
+}
+
+int ExpansionTileHeader::heightForWidth(int width) const
+{
+    return qMax(kMinHeight, layout()->totalHeightForWidth(width));
+}
+
+void ExpansionTileHeader::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (isEnabled() && (isDown() || hasFocus())) {
+        painter.fillRect(rect(), AppColors::withOpacity(AppColors::onSurface, AppColors::pressedOpacity));
+    }
+    const QColor color = AppColors::color(m_open ? AppColors::primary : AppColors::onSurfaceVariant);
+    const QPixmap chevron = AppIcons::pixmap(AppIcons::expandMore, kChevronSize, color, devicePixelRatioF());
+    const QPointF center(width() - kPaddingEnd - kChevronSize / 2.0, height() / 2.0);
+    painter.translate(center);
+    painter.rotate(m_angle);
+    painter.drawPixmap(QPointF(-kChevronSize / 2.0, -kChevronSize / 2.0), chevron);
+}

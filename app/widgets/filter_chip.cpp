@@ -1,0 +1,6 @@
+#include "filter_chip.h"
+
+FilterChip::FilterChip(const QString &text, QWidget *parent)
+    : ChipButton(text, true, parent)
+{
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "text_input_filter.h"
+
+#include <QList>
+#include <QPlainTextEdit>
+
+// The multi-line editor of the text fields: as tall as its number of visible
+// lines (scrolling beyond), with the same filters, hint and Enter-key kind as
+// the single-line editor.
+class InputTextEdit final : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit InputTextEdit(int visibleLines, QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(InputTextEdit)
+
+    void setFilters(const QList<TextInputFilter> &filters);
+
+    QString hint() const { return m_hint; }
+    void setHint(const QString &hint);
+
+    void setEnterKeyType(Qt::EnterKeyType type) { m_enterKeyType = type; }
+    Qt::EnterKeyType enterKeyType() const { return m_enterKeyType; }
+
+    int visibleLines() const { return m_visibleLines; }
+
+    void setTextFromCode(const QString &text);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The user changed the text (after the filters).
+    void textEdited(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void onContentsChanged();
+    void updateHeight();
+
+    QList<TextInputFilter> m_filters;
+    QString m_acceptedText;
+    QString m_hint;
+    Qt::EnterKeyType m_enterKeyType = Qt::EnterKeyReturn;
+    int m_visibleLines;
+    bool m_settingFromCode = false;
+};

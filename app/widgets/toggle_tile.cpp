@@ -1,0 +1,164 @@
+#include "toggle_tile.h"
+
+#include "app_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPaddingStart = 16;
+constexpr int kPaddingEnd = 24;
+constexpr int kControlGap = 16;
+constexpr int kMinHeight = 56;
+constexpr int kMinHeightWithSubtitle = 72;
+constexpr int kDenseMinHeight = 40;
+
+} // namespace
+
+ToggleTile::ToggleTile(const QString &title, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_title(AppText::label(title, AppTypography::bodyLarge, AppColors::onSurface, this))
+    , m_subtitle(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant, this))
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setText(title);
+    setAccessibleName(title);
+
+    m_title->setObjectName(u"tileTitle"_s);
+    m_subtitle->setObjectName(u"tileSubtitle"_s);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_subtitle->hide();
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+
+    auto *row = new QHBoxLayout(this);
+    row->setSpacing(kControlGap);
+    row->addSpacing(kControlArea);
+    row->addLayout(texts, 1);
+    updateLayout();
+}
+
+ToggleTile::~ToggleTile() = default;
+
+QString ToggleTile::title() const
+{
+    return m_title->text();
+}
+
+void ToggleTile::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setText(title);
+    setAccessibleName(title);
+}
+
+QString ToggleTile::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void ToggleTile::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    updateLayout();
+}
+
+void ToggleTile::setDense(bool dense)
+{
+    m_dense = dense;
+    updateLayout();
+}
+
+void ToggleTile::updateLayout()
+{
+    const int vertical = m_dense ? 2 : 8;
+    layout()->setContentsMargins(kPaddingStart, vertical, kPaddingEnd, vertical);
+    int minHeight = m_subtitle->isVisibleTo(this) ? kMinHeightWithSubtitle : kMinHeight;
+    if (m_dense)
+        minHeight = kDenseMinHeight;
+    setMinimumHeight(minHeight);
+    updateGeometry();
+}
+
+QSize ToggleTile::sizeHint() const
+{
+    QSize hint = layout()->sizeHint();
+    hint.setHeight(qMax(hint.height(), minimumHeight()));
+    return hint;
+}
+
+QSize ToggleTile::minimumSizeHint() const
+{
+    QSize hint = layout()->minimumSize();
+    hint.setHeight(qMax(hint.height(), minimumHeight()));
+    return hint;
+}
+
+bool ToggleTile::hasHeightForWidth() const
+{
+    return true;
+}
+
+int ToggleTile::heightForWidth(int width) const
+{
+    return qMax(minimumHeight(), layout()->totalHeightForWidth(width));
+}
+
+bool ToggleTile::hitButton(const QPoint &position) const
+{
+    return rect().contains(position);
+}
+
+void ToggleTile::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateLabelColors();
+}
+
+void ToggleTile::updateLabelColors()
+{
+    const QColor title = isEnabled() ? AppColors::color(AppColors::onSurface)
+                                     : AppColors::withOpacity(AppColors::onSurface, AppColors::disabledContentOpacity);
+    for (QLabel *label : {m_title, m_subtitle}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         label == m_title ? title
+                                          : (isEnabled() ? AppColors::color(AppColors::onSurfaceVariant) : title));
+        label->setPalette(palette);
+    }
+}
+
+void ToggleTile::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF control(kPaddingStart, (height() - kControlArea) / 2.0, kControlArea, kControlArea);
+    // State layer: a circle around the control, as on Material selection controls.
+    if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
+        const QRgb layer = isChecked() ? AppColors::primary : AppColors::onSurface;
+        const qreal opacity = (isDown() || hasFocus()) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::withOpacity(layer, opacity));
+        painter.drawEllipse(control);
+    }
+    paintControl(painter, control);
+}
