@@ -1,23 +1,88 @@
 #include "home_screen.h"
 
+#include "interview_router.h"
+#include "models/draft_hearing.h"
+#include "models/hearing_form_data.h"
+#include "services/draft_hearing_storage.h"
 #include "theme/app_icons.h"
+#include "utils/errors.h"
+#include "utils/json.h"
+#include "utils/text_util.h"
 #include "widgets/app_buttons.h"
+#include "widgets/app_dialog.h"
 #include "widgets/app_text.h"
+#include "widgets/labeled_text_field.h"
+#include "widgets/lifestyle_resume_card.h"
+#include "widgets/list_tile.h"
+#include "widgets/navigation_stack.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_controller.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kHouseIconSize = 96;
+constexpr int kChoiceDialogWidth = 420;
+
+// Dialog results.
+constexpr int kCancel = 0;
+constexpr int kResume = 1;
+constexpr int kOk = 1;
+// The choice dialog closes with kFirstChoice + the index of the draft.
+constexpr int kFirstChoice = 1;
+
+const QString kWrongDigitsMessage = u"電話番号の下4桁を入力してください"_s;
+const QString kUnreadableMessage = u"一時保存の回答を読み込めませんでした。保存データは変更していません。"_s;
+
+// A scroll area as tall as its content, which scrolls only when the dialog
+// around it is held to the window's height.
+class FittingScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return {content->sizeHint().width() + frame, content->sizeHint().height() + frame};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+QString customerNameOf(const DraftHearing &draft)
+{
+    const Json *name = JsonUtil::member(draft.basicInfo(), "customerName");
+    if (!name || name->is_object() || name->is_array())
+        return u"お名前未入力"_s;
+    const QString trimmed = TextUtil::trimmed(JsonUtil::scalarText(*name));
+    return trimmed.isEmpty() ? u"お名前未入力"_s : trimmed;
+}
+
+QString updatedAtText(const LocalDateTime &time)
+{
+    return u"%1/%2/%3 %4:%5"_s.arg(time.year())
+        .arg(time.month())
+        .arg(time.day())
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
 HomeScreen::HomeScreen(QWidget *parent)
     : PageScaffold(QString(), Margins::NoKeyboard, parent)
+    , m_storage(DraftHearingStorage::instance())
     , m_startButton(AppButtons::filled(u"家づくりの希望を整理する"_s))
     , m_resumeByPhoneButton(AppButtons::outlined(u"電話番号の下4桁で再開"_s))
     , m_savedAnswersButton(AppButtons::outlined(u"保存した回答を見る・直す"_s))
@@ -51,6 +116,8 @@ HomeScreen::HomeScreen(QWidget *parent)
                                       AppColors::onSurfaceVariant);
     note->setObjectName(u"homeNote"_s);
 
+    m_resumeCard = new LifestyleResumeCard;
+
     QVBoxLayout *column = contentLayout();
     column->addSpacing(24);
     column->addWidget(heading);
@@ -60,6 +127,7 @@ HomeScreen::HomeScreen(QWidget *parent)
     column->addWidget(lead);
     column->addSpacing(40);
     column->addWidget(m_startButton);
+    column->addWidget(m_resumeCard);
     column->addSpacing(12);
     column->addWidget(m_resumeByPhoneButton);
     column->addSpacing(12);
@@ -68,21 +136,201 @@ HomeScreen::HomeScreen(QWidget *parent)
     column->addWidget(note);
 
     connect(m_startButton, &QPushButton::clicked, this, &HomeScreen::startNewInterview);
-    connect(m_resumeByPhoneButton, &QPushButton::clicked, this, &HomeScreen::resumeByPhone);
-    connect(m_savedAnswersButton, &QPushButton::clicked, this, &HomeScreen::openSavedAnswers);
+    connect(m_resumeByPhoneButton, &QPushButton::clicked, this, &HomeScreen::_resumeByPhone);
+    connect(m_savedAnswersButton, &QPushButton::clicked, this, &HomeScreen::_openSavedAnswers);
+}
+
+HomeScreen::~HomeScreen() = default;
+
+QString HomeScreen::_stepLabel(const QString &step)
+{
+    if (step == u"basic_info")
+        return u"基本情報"_s;
+    if (step == u"plan_overview")
+        return u"計画概要"_s;
+    if (step == u"land_search")
+        return u"土地探し希望"_s;
+    if (step == u"land_condition")
+        return u"土地条件"_s;
+    if (step == u"hearing_request")
+        return u"ポラニカ"_s;
+    if (step == u"confirmation")
+        return u"仮確認"_s;
+    return u"入力途中"_s;
+}
+
+void HomeScreen::rebuild()
+{
+    auto *fresh = new LifestyleResumeCard;
+    delete contentLayout()->replaceWidget(m_resumeCard, fresh);
+    // The old card may be inside its own callback; let it finish first.
+    m_resumeCard->hide();
+    m_resumeCard->deleteLater();
+    m_resumeCard = fresh;
 }
 
 void HomeScreen::startNewInterview()
 {
-    // Leads nowhere until the lifestyle reflection page exists.
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!stack)
+        return;
+    auto record = std::make_shared<HearingFormData>();
+    QWidget *page = InterviewRouter::lifestyleIntro(*record, false, u"basic_info"_s);
+    if (!page)
+        return;
+    InterviewRouter::adoptRecord(page, std::move(record));
+    stack->push(page, this, [this](const QVariant &) { rebuild(); });
 }
 
-void HomeScreen::resumeByPhone()
+void HomeScreen::_resumeByPhone()
 {
-    // Leads nowhere until the telephone resume flow exists.
+    auto *dialog = new AppDialog(this);
+    dialog->setObjectName(u"phoneResumeDialog"_s);
+    dialog->setTitle(u"続きから入力"_s);
+
+    auto *controller = new TextController(dialog);
+    TextFieldOptions options;
+    options.keyboardType = KeyboardType::Phone;
+    options.hint = u"例: 5678"_s;
+    options.textInputAction = TextInputAction::Done;
+    auto *field = new LabeledTextField(u"電話番号下4桁"_s, controller, options);
+    field->setObjectName(u"phoneLast4Field"_s);
+    field->editor()->setObjectName(u"phoneLast4Input"_s);
+    dialog->setContentWidget(field);
+    dialog->addButton(u"キャンセル"_s, AppDialog::ButtonKind::Text, kCancel)->setObjectName(u"phoneResumeCancel"_s);
+    dialog->addButton(u"再開"_s, AppDialog::ButtonKind::Filled, kResume)->setObjectName(u"phoneResumeSubmit"_s);
+    dialog->setDismissible(true);
+
+    // Enter in the field submits, as the button does.
+    connect(field, &LabeledTextField::submitted, dialog, [dialog] { dialog->done(kResume); });
+    connect(dialog, &QDialog::finished, this, [this, controller](int result) {
+        const QString text = TextUtil::trimmed(controller->text());
+        if (result != kResume || !NavigationStack::isMounted(this))
+            return;
+        resumeWithDigits(text);
+    });
+    dialog->open();
 }
 
-void HomeScreen::openSavedAnswers()
+void HomeScreen::resumeWithDigits(const QString &text)
 {
-    // Leads nowhere until the saved answers list exists.
+    const QString digits = DraftHearingStorage::normalizePhone(text);
+    if (digits.size() != 4) {
+        _showErrorDialog(kWrongDigitsMessage, [this] { SnackBar::showMessage(this, kWrongDigitsMessage); });
+        return;
+    }
+
+    m_storage.searchByPhoneLast4(digits, this, [this](StoreResult<QList<DraftHearing>> result) {
+        if (!NavigationStack::isMounted(this))
+            return;
+        if (!result) {
+            _showErrorDialog(kUnreadableMessage);
+            return;
+        }
+        const QList<DraftHearing> drafts = result.takeValue();
+        auto open = [this](const DraftHearing *draft) {
+            if (!NavigationStack::isMounted(this))
+                return;
+            if (!draft) {
+                _showErrorDialog(u"該当する一時保存データがありません。\n電話番号下4桁を確認してください。"_s, [this] {
+                    SnackBar::showMessage(this, u"該当する一時保存データがありません（電話番号下4桁を確認してください）"_s);
+                });
+                return;
+            }
+            openDraft(*draft);
+        };
+        if (drafts.size() == 1)
+            open(&drafts.front());
+        else if (drafts.size() > 1)
+            chooseDraft(drafts, open);
+        else
+            open(nullptr);
+    });
+}
+
+void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<void(const DraftHearing *)> chosen)
+{
+    auto *dialog = new AppDialog(this);
+    dialog->setObjectName(u"draftChoiceDialog"_s);
+    dialog->setTitle(u"候補を選択"_s);
+    dialog->setDialogWidth(kChoiceDialogWidth);
+    dialog->setContentMargins(QMargins(24, 16, 24, 8));
+
+    auto *list = new QWidget;
+    list->setObjectName(u"draftChoiceList"_s);
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    for (qsizetype i = 0; i < drafts.size(); ++i) {
+        const DraftHearing &draft = drafts.at(i);
+        const QString subtitle = u"電話番号: "_s + draft.phoneKey() + u" / 再開位置: "_s + _stepLabel(draft.step())
+                                 + u" / 更新: "_s + updatedAtText(draft.updatedAt());
+        auto *entry = new ListTile(customerNameOf(draft), subtitle, list);
+        entry->setObjectName(u"draftChoice_%1"_s.arg(i));
+        const int result = kFirstChoice + static_cast<int>(i);
+        connect(entry, &ListTile::clicked, dialog, [dialog, result] { dialog->done(result); });
+        listLayout->addWidget(entry);
+    }
+    auto *scroll = new FittingScrollArea;
+    scroll->setObjectName(u"draftChoiceScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    // The list sits on the dialog's own surface.
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    dialog->setContentWidget(scroll);
+    dialog->addButton(u"キャンセル"_s, AppDialog::ButtonKind::Text, kCancel)->setObjectName(u"draftChoiceCancel"_s);
+
+    connect(dialog, &QDialog::finished, this,
+            [this, drafts, chosen = std::move(chosen)](int result) {
+                if (!NavigationStack::isMounted(this))
+                    return;
+                const qsizetype index = result - kFirstChoice;
+                chosen(index >= 0 && index < drafts.size() ? &drafts.at(index) : nullptr);
+            });
+    dialog->open();
+}
+
+void HomeScreen::openDraft(const DraftHearing &draft)
+{
+    auto record = std::make_shared<HearingFormData>();
+    try {
+        record->applyFromSavedJson(draft.basicInfo(), draft.planOverview());
+    } catch (const AppError &) {
+        // A section value of the wrong type: the draft cannot be shown as a
+        // record, and nothing was changed.
+        _showErrorDialog(kUnreadableMessage);
+        return;
+    }
+
+    SnackBar::showMessage(this, u"一時保存データを読込みました（保存時の再開位置: "_s + _stepLabel(draft.step())
+                                    + u"）。基本情報から修正できます。"_s);
+    NavigationStack *stack = NavigationStack::of(this);
+    QWidget *page = stack ? InterviewRouter::basicInfo(*record) : nullptr;
+    if (!page)
+        return;
+    InterviewRouter::adoptRecord(page, std::move(record));
+    stack->push(page);
+}
+
+void HomeScreen::_openSavedAnswers()
+{
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!stack)
+        return;
+    if (QWidget *page = InterviewRouter::savedHearingsList())
+        stack->push(page);
+}
+
+void HomeScreen::_showErrorDialog(const QString &message, std::function<void()> closed)
+{
+    AppDialog *dialog = AppDialog::showMessage(this, u"入力エラー"_s, message,
+                                               {{u"OK"_s, AppDialog::ButtonKind::Filled, kOk}}, true, this,
+                                               [closed = std::move(closed)](int) {
+                                                   if (closed)
+                                                       closed();
+                                               });
+    dialog->setObjectName(u"errorDialog"_s);
 }

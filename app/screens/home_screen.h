@@ -3,26 +3,51 @@
 #include "app_export.h"
 #include "widgets/page_scaffold.h"
 
+#include <QString>
+
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QPushButton;
 QT_END_NAMESPACE
 
+class DraftHearing;
+class DraftHearingStorage;
+class LifestyleResumeCard;
+
 // The first and bottom page: starts a new interview, resumes one by the last
-// four digits of the telephone number, or opens the saved answers.
+// four digits of the telephone number, resumes the draft kept on this machine
+// (the resume card), or opens the saved answers.
 class POLANICA_APP_EXPORT HomeScreen final : public PageScaffold
 {
     Q_OBJECT
 
 public:
     explicit HomeScreen(QWidget *parent = nullptr);
+    ~HomeScreen() override;
     Q_DISABLE_COPY_MOVE(HomeScreen)
+
+    // The label of a step identifier; "入力途中" for any other text.
+    static QString _stepLabel(const QString &step);
+
+    LifestyleResumeCard *resumeCard() const { return m_resumeCard; }
+
+    // Replaces the resume card by a new one, which loads the machine's draft
+    // again.
+    void rebuild();
 
 private:
     void startNewInterview();
-    void resumeByPhone();
-    void openSavedAnswers();
+    void _resumeByPhone();
+    void resumeWithDigits(const QString &text);
+    void chooseDraft(const QList<DraftHearing> &drafts, std::function<void(const DraftHearing *)> chosen);
+    void openDraft(const DraftHearing &draft);
+    void _openSavedAnswers();
+    void _showErrorDialog(const QString &message, std::function<void()> closed = {});
 
+    DraftHearingStorage &m_storage;
     QPushButton *m_startButton;
     QPushButton *m_resumeByPhoneButton;
     QPushButton *m_savedAnswersButton;
+    LifestyleResumeCard *m_resumeCard = nullptr;
 };

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Card;
+class ExpansionTile;
 class HearingFormData;
 
 // Shows the record's lifestyle story with its staleness notice, optionally the
@@ -39,7 +41,13 @@ public:
 
 private:
     void openForRevision();
+    QWidget *buildContent(bool hasContent);
 
     HearingFormData &m_record;
     Options m_options;
+    Card *m_card = nullptr;
+    ExpansionTile *m_tile = nullptr;
+    ExpansionTile *m_answers = nullptr;
+    bool m_tileExpanded = false;
+    bool m_answersExpanded = false;
 };

@@ -1,0 +1,51 @@
+#include "draft_save_flow.h"
+
+#include "services/draft_save_action.h"
+#include "services/draft_save_pdf_prompt.h"
+#include "widgets/navigation_stack.h"
+#include "widgets/snack_bar.h"
+
+#include <QWidget>
+
+namespace {
+
+// Set on a page while its draft save runs, so that a second press of the
+// button does not save and prompt twice.
+constexpr char kRunningProperty[] = "polanicaDraftSaveRunning";
+
+void finishRun(QWidget *page)
+{
+    page->setProperty(kRunningProperty, false);
+}
+
+} // namespace
+
+void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const QString &step)
+{
+    Q_ASSERT(page);
+    if (page->property(kRunningProperty).toBool())
+        return;
+    page->setProperty(kRunningProperty, true);
+
+    HearingFormData *saved = &record;
+    DraftSaveAction::save(page, record, step, [page, saved](DraftSaveAction::Outcome outcome) {
+        if (!NavigationStack::isMounted(page))
+            return;
+        switch (outcome.kind) {
+        case DraftSaveAction::Outcome::Kind::Saved:
+            DraftSavePdfPrompt::showAfterDraftSave(page, *saved, [page](bool completed) {
+                finishRun(page);
+                if (!completed || !NavigationStack::isMounted(page))
+                    return;
+                if (NavigationStack *stack = NavigationStack::of(page))
+                    stack->closeToFirst();
+            });
+            return;
+        case DraftSaveAction::Outcome::Kind::NothingSaved:
+        case DraftSaveAction::Outcome::Kind::Failed:
+            finishRun(page);
+            SnackBar::showMessage(page, outcome.message);
+            return;
+        }
+    });
+}
