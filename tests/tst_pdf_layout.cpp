@@ -365,11 +365,11 @@ void TestPdfLayout::fontPatcherLeavesNoSharedGlyph()
         QFile font(QDir(assetsDir()).filePath(file.toString()));
         QVERIFY(font.open(QIODevice::ReadOnly));
         const std::optional<FontFilePatcher::Result> patched =
-            FontFilePatcher::patchForPdf(font.readAll(), u"Family"_s);
+            FontFilePatcher::patchForPdf(font.readAll());
         QVERIFY(patched);
         // Noto Sans JP maps hundreds of code points onto shared glyphs.
         QVERIFY(patched->splitCodePoints > 600);
-        const std::optional<FontFilePatcher::Result> again = FontFilePatcher::patchForPdf(patched->data, u"Family"_s);
+        const std::optional<FontFilePatcher::Result> again = FontFilePatcher::patchForPdf(patched->data);
         QVERIFY(again);
         QCOMPARE(again->splitCodePoints, 0);
     }
@@ -393,7 +393,7 @@ void TestPdfLayout::fontPatcherRejectsMalformedFiles_data()
 void TestPdfLayout::fontPatcherRejectsMalformedFiles()
 {
     QFETCH(QByteArray, data);
-    QVERIFY(!FontFilePatcher::patchForPdf(data, u"Family"_s));
+    QVERIFY(!FontFilePatcher::patchForPdf(data));
 }
 
 QTEST_MAIN(TestPdfLayout)

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     QByteArray pdf;
     try {
         const Json json = JsonUtil::parse(std::string_view(text.constData(), std::size_t(text.size())),
-                                          u"not JSON"_s);
+                                          u"not valid JSON"_s);
         const SavedHearing saved = SavedHearing::fromJson(json);
         const ExportService service(QString::fromUtf8(POLANICA_ASSETS_DIR), nullptr, nullptr);
         pdf = service.buildPdfNow(saved.createdAt(), saved.displayCustomerName(), saved.toFormData());

@@ -16,10 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The family the patched fonts are registered under, which no installed font
-// can share.
-constexpr QStringView kFamily = u"Polanica PDF Noto Sans JP";
-
 // Far above any real font file; guards against reading something else whole.
 constexpr qint64 kMaxFontFileSize = 64 * 1024 * 1024;
 
@@ -34,6 +30,7 @@ struct RegisteredFont
     qsizetype size = -1;
     size_t hash = 0;
     int id = -1;
+    QString family;
 };
 
 std::array<RegisteredFont, 2> &registeredFonts()
@@ -68,8 +65,7 @@ void ensureRegistered(RegisteredFont &font, const QString &path)
     if (font.id >= 0 && font.size == font.buffer.size() && font.hash == hash)
         return;
 
-    const std::optional<FontFilePatcher::Result> patched =
-        FontFilePatcher::patchForPdf(font.buffer, kFamily.toString());
+    const std::optional<FontFilePatcher::Result> patched = FontFilePatcher::patchForPdf(font.buffer);
     if (!patched)
         throw fontError(fileName);
     if (font.id >= 0) {
@@ -79,19 +75,21 @@ void ensureRegistered(RegisteredFont &font, const QString &path)
     const int id = QFontDatabase::addApplicationFontFromData(patched->data);
     if (id < 0)
         throw fontError(fileName);
-    if (!QFontDatabase::applicationFontFamilies(id).contains(kFamily)) {
+    if (!QFontDatabase::applicationFontFamilies(id).contains(patched->family)) {
         QFontDatabase::removeApplicationFont(id);
         throw fontError(fileName);
     }
     font.id = id;
     font.size = font.buffer.size();
     font.hash = hash;
+    font.family = patched->family;
 }
 
 } // namespace
 
-ExportFonts::ExportFonts(QString family)
-    : m_family(std::move(family))
+ExportFonts::ExportFonts(QString regularFamily, QString boldFamily)
+    : m_regularFamily(std::move(regularFamily))
+    , m_boldFamily(std::move(boldFamily))
 {
 }
 
@@ -103,12 +101,12 @@ ExportFonts ExportFonts::load(const QString &assetsDir)
     std::array<RegisteredFont, 2> &fonts = registeredFonts();
     ensureRegistered(fonts[0], dir.filePath(kRegularFile.toString()));
     ensureRegistered(fonts[1], dir.filePath(kBoldFile.toString()));
-    return ExportFonts(kFamily.toString());
+    return ExportFonts(fonts[0].family, fonts[1].family);
 }
 
 QFont ExportFonts::font(qreal pointSize, bool bold) const
 {
-    QFont font(m_family);
+    QFont font(bold ? m_boldFamily : m_regularFamily);
     font.setPointSizeF(pointSize);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));

@@ -22,7 +22,8 @@ public:
     QFont font(qreal pointSize, bool bold) const;
 
 private:
-    explicit ExportFonts(QString family);
+    ExportFonts(QString regularFamily, QString boldFamily);
 
-    QString m_family;
+    QString m_regularFamily;
+    QString m_boldFamily;
 };

@@ -498,7 +498,7 @@ QString decodeName(quint16 platform, QByteArrayView bytes)
     return text;
 }
 
-QByteArray renameFont(const Reader &name, const QString &family, quint32 tagSeed)
+QByteArray renameFont(const Reader &name, quint32 tagSeed, QString *familyOut)
 {
     struct Record
     {
@@ -529,10 +529,12 @@ QByteArray renameFont(const Reader &name, const QString &family, quint32 tagSeed
         }
         return fallback;
     };
+    const QString tag = QString::fromLatin1(subsetTag(tagSeed)) + u'+';
+    const QString family = tag + text(16, text(1, u"Font"_s));
     const QString subfamily = text(2, u"Regular"_s);
-    const QString postScriptName =
-        QString::fromLatin1(subsetTag(tagSeed)) + u'+' + text(6, family).remove(u' ');
+    const QString postScriptName = tag + text(6, text(1, u"Font"_s)).remove(u' ');
     const QString fullName = family + u' ' + subfamily;
+    *familyOut = family;
 
     for (const quint16 id : {quint16(1), quint16(2), quint16(4), quint16(6)}) {
         const bool present = std::any_of(records.begin(), records.end(), [&](const Record &record) {
@@ -646,7 +648,7 @@ QByteArray assemble(const std::map<quint32, QByteArray> &tables, const QByteArra
     return out;
 }
 
-Result patch(const QByteArray &font, const QString &familyName)
+Result patch(const QByteArray &font)
 {
     const Reader file(font);
     const quint32 version = file.u32(0);
@@ -731,7 +733,8 @@ Result patch(const QByteArray &font, const QString &familyName)
     set16(newHhea, 34, quint16(newGlyphCount));
 
     const quint32 tagSeed = head.u32(8);
-    tables[kName] = renameFont(Reader(table(kName)), familyName, tagSeed);
+    QString family;
+    tables[kName] = renameFont(Reader(table(kName)), tagSeed, &family);
     tables[kHead] = newHead;
     tables[kMaxp] = newMaxp;
     tables[kHhea] = newHhea;
@@ -762,15 +765,15 @@ Result patch(const QByteArray &font, const QString &familyName)
     tables.erase(kLtsh);
     tables.erase(kDsig);
 
-    return {assemble(tables, glyfTail), int(sources.size())};
+    return {assemble(tables, glyfTail), family, int(sources.size())};
 }
 
 } // namespace
 
-std::optional<Result> patchForPdf(const QByteArray &font, const QString &familyName)
+std::optional<Result> patchForPdf(const QByteArray &font)
 {
     try {
-        return patch(font, familyName);
+        return patch(font);
     } catch (const Malformed &) {
         return std::nullopt;
     }

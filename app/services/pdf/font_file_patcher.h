@@ -15,19 +15,22 @@
 // The patched font gives every such code point a copy of the glyph of its own,
 // which makes the glyph-to-text map exact while every character looks as before.
 //
-// The family is renamed so that a copy of the same family installed on the
-// system can never be picked in its place, and the PostScript name gets a
-// subset tag ("ABCDEF+"), which is how PDF readers recognise subset fonts.
+// The font is renamed: its family and PostScript names get a subset tag, six
+// capital letters and "+" taken from the file's checksum ("ABCDEF+Noto Sans
+// JP"). PDF readers recognise subset fonts by the tag, and an installed copy of
+// the same family can never be picked in place of the patched one.
 namespace FontFilePatcher {
 
 struct Result
 {
     QByteArray data;
+    // The family to ask for the patched font by.
+    QString family;
     // How many code points were given a glyph of their own.
     int splitCodePoints = 0;
 };
 
 // std::nullopt when `font` is not a TrueType font whose tables can be read.
-std::optional<Result> patchForPdf(const QByteArray &font, const QString &familyName);
+std::optional<Result> patchForPdf(const QByteArray &font);
 
 } // namespace FontFilePatcher
