@@ -1,6 +1,7 @@
 #include "interview_router.h"
 
 #include "models/hearing_form_data.h"
+#include "screens/basic_info_screen.h"
 #include "screens/lifestyle_intro_screen.h"
 
 #include <QObject>
@@ -37,8 +38,7 @@ QWidget *lifestyleIntro(HearingFormData &record, bool returnToCaller, const QStr
 
 QWidget *basicInfo(HearingFormData &record)
 {
-    Q_UNUSED(record);
-    return nullptr;
+    return new BasicInfoScreen(record);
 }
 
 QWidget *planOverview(HearingFormData &record, bool fromLandSearch)
