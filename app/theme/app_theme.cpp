@@ -89,6 +89,15 @@ QPushButton[variant="outlined"]:disabled {
     color: @disabledContent;
     border-color: @disabledContainer;
 }
+/* Compact: dialog actions and buttons that sit in a row. */
+QPushButton[variant="filled"][compact="true"], QPushButton[variant="outlined"][compact="true"] {
+    min-height: 24px;
+    padding: 8px 24px;
+    border-radius: 20px;
+}
+QPushButton[variant="outlined"][compact="true"] {
+    padding: 7px 23px;
+}
 QPushButton[variant="text"] {
     background: transparent;
     color: @primary;
@@ -144,6 +153,10 @@ QLineEdit[variant="field"], QPlainTextEdit[variant="field"], QComboBox[variant="
 QLineEdit[variant="field"], QComboBox[variant="field"] {
     padding: 15px;
 }
+/* A line edit keeps 2 px before its text; the list box lines up with it. */
+QComboBox[variant="field"] {
+    padding-left: 17px;
+}
 QPlainTextEdit[variant="field"] {
     padding: 11px 11px;
 }
@@ -153,6 +166,9 @@ QLineEdit[variant="field"]:hover, QPlainTextEdit[variant="field"]:hover, QComboB
 QLineEdit[variant="field"]:focus, QComboBox[variant="field"]:focus {
     border: 2px solid @primary;
     padding: 14px;
+}
+QComboBox[variant="field"]:focus {
+    padding-left: 16px;
 }
 QPlainTextEdit[variant="field"]:focus {
     border: 2px solid @primary;

@@ -26,7 +26,7 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     m_back->setAccessibleName(u"Back"_s);
     m_back->setIcon(AppIcons::icon(AppIcons::arrowBack, AppColors::color(AppColors::onSurface)));
     m_back->setIconSize(QSize(24, 24));
-    m_back->setFixedSize(48, 48);
+    m_back->setFixedSize(40, 40);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFocusPolicy(Qt::TabFocus);
     connect(m_back, &QToolButton::clicked, this, &AppBar::onBackClicked);
@@ -38,13 +38,14 @@ AppBar::AppBar(const QString &title, QWidget *parent)
 
     // The title is centred on the whole bar, whatever stands at its ends.
     auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(4, 8, 4, 8);
+    // The 40 px button sits in a 48 px target 4 from the start edge.
+    layout->setContentsMargins(8, 12, 8, 12);
     layout->setSpacing(0);
     layout->addWidget(m_title, 0, 0, 1, 3, Qt::AlignCenter);
     layout->addWidget(m_back, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->setColumnStretch(1, 1);
-    layout->setColumnMinimumWidth(0, 56);
-    layout->setColumnMinimumWidth(2, 56);
+    layout->setColumnMinimumWidth(0, 48);
+    layout->setColumnMinimumWidth(2, 48);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_back->raise();
 }

@@ -1,5 +1,6 @@
 #include "navigation_stack.h"
 
+#include <QApplication>
 #include <QStackedLayout>
 
 namespace {
@@ -40,6 +41,7 @@ void NavigationStack::push(QWidget *page, QObject *context, Continuation continu
     m_entries.push_back(Entry{page, context, std::move(continuation)});
     m_layout->addWidget(page);
     m_layout->setCurrentWidget(page);
+    takeFocus(page, false);
     Q_EMIT topPageChanged(page);
 }
 
@@ -78,8 +80,10 @@ void NavigationStack::closeFrom(std::size_t index, const QVariant &result)
             markClosed(entry.page);
     }
     QWidget *top = topPage();
-    if (top)
+    if (top) {
         m_layout->setCurrentWidget(top);
+        takeFocus(top, true);
+    }
     for (const Entry &entry : closing) {
         if (entry.page) {
             m_layout->removeWidget(entry.page);
@@ -155,6 +159,23 @@ bool NavigationStack::isMounted(const QObject *object)
             return false;
     }
     return true;
+}
+
+void NavigationStack::takeFocus(QWidget *page, bool restore)
+{
+    if (!page->isVisible())
+        return;
+    // A page shown again gets back the control that had its focus; a new page
+    // holds the focus itself, so that none of its controls looks chosen before
+    // the user moves there (Tab goes on to the first one).
+    QWidget *last = restore ? page->focusWidget() : nullptr;
+    if (last && last != page && last->isVisible()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (page->focusPolicy() == Qt::NoFocus)
+        page->setFocusPolicy(Qt::ClickFocus);
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationStack::markClosed(QWidget *page)

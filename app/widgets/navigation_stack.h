@@ -74,6 +74,7 @@ private:
 
     void closeFrom(std::size_t index, const QVariant &result);
     static void markClosed(QWidget *page);
+    static void takeFocus(QWidget *page, bool restore);
 
     QStackedLayout *m_layout;
     std::vector<Entry> m_entries;
