@@ -22,9 +22,10 @@ constexpr QStringView kNoStart =
 // Opening brackets and quotes, and currency signs written before a number.
 constexpr QStringView kNoEnd = u"（［｛〔〈《「『【〘〖〝‘“｟«([{＄$￥¥£＃#";
 
-// A paragraph is measured in slices: one layout line must stay within the
-// range of Qt's fixed-point coordinates.
-constexpr qsizetype kMeasureSlice = 512;
+// A paragraph is measured in short slices: a layout line must stay within the
+// range of Qt's fixed-point coordinates, and finding a position in a line
+// takes time along the line.
+constexpr qsizetype kMeasureSlice = 128;
 
 bool contains(QStringView set, char32_t c)
 {
