@@ -35,6 +35,9 @@ constexpr int kSectionGap = 24;
 constexpr int kButtonGap = 12;
 // Wide enough for the longest hint, narrow enough to read as one form.
 constexpr int kMaxColumnWidth = 760;
+// The site note lines up with the texts of the switches above it.
+constexpr int kNoteIndent = 56;
+constexpr TextStyle kNoteStyle{13, 400, 1.4};
 
 // Digits, ASCII and full-width plus and hyphen, and any white space,
 // full-width space included.
@@ -215,16 +218,18 @@ QWidget *BasicInfoScreen::_buildCustomerSection()
     m_siteMissingTile->setObjectName(u"basic-site-missing"_s);
     connect(m_siteMissingTile, &CheckboxListTile::clicked, this, &BasicInfoScreen::_onProjectSiteMissingClicked);
     layout->addWidget(m_siteMissingTile);
-    layout->addSpacing(kFieldGap - kTileGap);
+    layout->addSpacing(kTileGap);
 
     // Row 9: one of the two notes, or the site field when neither switch is on.
-    m_siteNote = AppText::label(QString(), AppTypography::bodySmall, AppColors::onSurfaceVariant, form);
+    m_siteNote = AppText::label(QString(), kNoteStyle, AppColors::onSurfaceVariant, form);
     m_siteNote->setObjectName(u"basic-site-note"_s);
-    m_siteNote->setContentsMargins(16, 0, 16, 0);
+    m_siteNote->setContentsMargins(kNoteIndent, 0, 0, 0);
     layout->addWidget(m_siteNote);
     TextFieldOptions siteOptions;
     siteOptions.hint = u"現住所と同じ場合は未記入でOK"_s;
     m_siteField = textField(u"basic-site"_s, u"計画地"_s, m_siteCtrl, siteOptions);
+    // The note hangs below the switches; the field keeps a field's distance.
+    m_siteField->setContentsMargins(0, kFieldGap - 2 * kTileGap, 0, 0);
     layout->addWidget(m_siteField);
     layout->addSpacing(kFieldGap);
 
