@@ -14,7 +14,7 @@ public:
 
     // Reads both files under `assetsDir` and makes them available for
     // drawing. Throws ExportError when a file is missing, cannot be read or is
-    // not a usable TrueType font. Needs a QGuiApplication.
+    // not a usable TrueType font. Needs a QGuiApplication; UI thread only.
     static ExportFonts load(const QString &assetsDir);
 
     // The document font at `pointSize`; only the two files are ever used for
