@@ -10,6 +10,7 @@
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "utils/json.h"
+#include "widgets/app_bar.h"
 #include "widgets/app_dialog.h"
 #include "widgets/checkbox_list_tile.h"
 #include "widgets/expansion_tile.h"
@@ -213,6 +214,7 @@ void TstBasicInfoScreen::fillsControlsFromRecord()
     m_record.otherFamilyNotes = u"祖父母同居予定\n犬1匹"_s;
     BasicInfoScreen *page = open(m_record);
 
+    QCOMPARE(page->appBar()->title(), u"基本情報"_s);
     QCOMPARE(fieldText(page, u"basic-name"_s), m_record.customerName);
     QCOMPARE(fieldText(page, u"basic-furigana"_s), m_record.customerFurigana);
     QCOMPARE(fieldText(page, u"basic-phone"_s), m_record.phone);
