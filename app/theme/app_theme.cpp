@@ -45,9 +45,6 @@ QString px(int value)
 // Style sheet with @role tokens; tokens are replaced longest first so that
 // "@onSurfaceVariant" never matches as "@onSurface".
 const char16_t kStyleSheetTemplate[] = uR"qss(
-QWidget#polanicaApp, QWidget[pageRole="page"] {
-    background: @surface;
-}
 QScrollArea {
     background: transparent;
     border: none;

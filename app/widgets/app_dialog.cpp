@@ -86,7 +86,12 @@ AppDialog::AppDialog(QWidget *anchor)
     connect(m_scrim, &DialogScrim::resized, this, &AppDialog::reposition);
 }
 
-AppDialog::~AppDialog() = default;
+AppDialog::~AppDialog()
+{
+    // Deleted directly rather than through done(): the scrim goes as well.
+    if (m_scrim)
+        m_scrim->deleteLater();
+}
 
 QString AppDialog::title() const
 {

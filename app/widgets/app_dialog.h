@@ -88,7 +88,7 @@ private:
     void reposition();
     void focusFirstChild();
 
-    DialogScrim *m_scrim;
+    QPointer<DialogScrim> m_scrim;
     QVBoxLayout *m_layout;
     QLabel *m_title;
     QWidget *m_contentHolder;
