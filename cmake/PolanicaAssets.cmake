@@ -62,4 +62,13 @@ foreach(pair IN LISTS _polanica_icon_pairs)
     list(APPEND POLANICA_ICON_OUTPUTS "${out}")
 endforeach()
 
+# The icons' licence travels with them.
+set(_polanica_icon_licence "${POLANICA_ASSETS_DIR}/icons/LICENSE")
+add_custom_command(OUTPUT "${_polanica_icon_licence}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${POLANICA_ICON_PACKAGE}/LICENSE" "${_polanica_icon_licence}"
+    DEPENDS "${POLANICA_ICON_PACKAGE}/LICENSE"
+    COMMENT "Copying the icon licence"
+    VERBATIM)
+list(APPEND POLANICA_ICON_OUTPUTS "${_polanica_icon_licence}")
+
 add_custom_target(polanica_assets ALL DEPENDS ${POLANICA_FONT_OUTPUTS} ${POLANICA_ICON_OUTPUTS})
