@@ -22,6 +22,7 @@
 #include "widgets/text_edit_line_range.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,8 @@ constexpr int kStoryFieldWidth = 580;
 
 // Questions stand out from the texts around them.
 constexpr TextStyle kQuestion{20, 700, 1.45};
+// Short bold lines: the heading of the earlier answer, the staleness notice.
+constexpr TextStyle kEmphasis{15, 700, 1.4};
 // The story reads as a text of its own.
 constexpr TextStyle kStory{18, 400, 1.7};
 
@@ -87,6 +90,7 @@ LifestyleIntroScreen::LifestyleIntroScreen(HearingFormData &record, bool returnT
 {
     setObjectName(u"lifestyleIntroScreen"_s);
     setProperty("pageRole", u"page"_s);
+    setFocusPolicy(Qt::ClickFocus);
     _buildFrame();
 
     appBar()->setClosesPageOnBack(false);
@@ -250,6 +254,42 @@ void LifestyleIntroScreen::_rebuildStep()
     // step is there as soon as the action that asked for it returns.
     content->show();
     _refreshFrame();
+    if (isVisible())
+        _scheduleFocus();
+}
+
+void LifestyleIntroScreen::_scheduleFocus()
+{
+    // After the events of the change that rebuilt the step, or of the page
+    // being shown and its window activated, have settled.
+    if (m_focusScheduled)
+        return;
+    m_focusScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_focusScheduled = false;
+        _focusStep();
+    });
+}
+
+void LifestyleIntroScreen::_focusStep()
+{
+    // Ready to type into the step's field; steps without one keep the focus
+    // on the page rather than on the back arrow.
+    if (!isVisible() || !m_stepContent || !m_stepContent->isVisible())
+        return;
+    if (auto *field = m_stepContent->findChild<InputTextEdit *>()) {
+        field->moveCursor(QTextCursor::End);
+        field->setFocus();
+    } else {
+        setFocus();
+    }
+}
+
+void LifestyleIntroScreen::showEvent(QShowEvent *event)
+{
+    PageScaffold::showEvent(event);
+    if (!event->spontaneous())
+        _scheduleFocus();
 }
 
 void LifestyleIntroScreen::_refreshAnswers()
@@ -310,7 +350,7 @@ QWidget *LifestyleIntroScreen::_earlier()
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(kCardPadding, 14, kCardPadding, 14);
     layout->setSpacing(6);
-    layout->addWidget(AppText::label(u"最初に書いたこと"_s, AppTypography::titleSmall, AppColors::onSurface));
+    layout->addWidget(AppText::label(u"最初に書いたこと"_s, kEmphasis, AppColors::onSurface));
     QLabel *opening = AppText::label(m_controller->reflection().opening, AppTypography::bodyLarge);
     layout->addWidget(opening);
     QLabel *confirmed = AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant);
@@ -564,18 +604,22 @@ QWidget *LifestyleIntroScreen::_buildStory()
                                      AppColors::onSurfaceVariant));
 
     if (r.isStale()) {
-        layout->addSpacing(4);
-        QLabel *stale = AppText::label(u"回答が更新されています。文章を見直してください。"_s, AppTypography::titleSmall,
-                                       AppColors::onSurface);
+        auto *notice = new Card;
+        notice->setObjectName(u"lifestyle-stale-notice"_s);
+        notice->setColor(AppColors::color(AppColors::secondaryContainer));
+        auto *noticeLayout = new QHBoxLayout(notice);
+        noticeLayout->setContentsMargins(kCardPadding, 6, 8, 6);
+        noticeLayout->setSpacing(kLineGap);
+        QLabel *stale = AppText::label(u"回答が更新されています。文章を見直してください。"_s, kEmphasis,
+                                       AppColors::onSecondaryContainer);
         stale->setObjectName(u"lifestyle-stale"_s);
-        QFont bold = stale->font();
-        bold.setWeight(QFont::Bold);
-        stale->setFont(bold);
-        layout->addWidget(stale);
+        noticeLayout->addWidget(stale, 1);
         QPushButton *keep = AppButtons::text(u"今の文章を残す"_s);
         keep->setObjectName(u"lifestyle-keep-story"_s);
         connect(keep, &QPushButton::clicked, m_controller, &LifestyleIntroController::keepStory);
-        layout->addWidget(keep, 0, Qt::AlignLeft);
+        noticeLayout->addWidget(keep);
+        layout->addSpacing(4);
+        layout->addWidget(notice);
     }
 
     auto *actions = row(4);

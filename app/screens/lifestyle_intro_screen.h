@@ -58,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // LifestyleIntroHost
@@ -76,6 +77,8 @@ private:
     void _refreshFrame();
     void _rebuildStep();
     void _refreshAnswers();
+    void _scheduleFocus();
+    void _focusStep();
 
     QWidget *_buildOpening();
     QWidget *_buildQuestion(int step);
@@ -110,4 +113,5 @@ private:
     QPushButton *m_backToTop = nullptr;
     QList<std::function<void()>> m_refreshers;
     QList<QPointer<SnackBar>> m_snackBars;
+    bool m_focusScheduled = false;
 };
