@@ -10,6 +10,10 @@ namespace {
 
 int runApplication(int &argc, char **argv)
 {
+    // Taken before QApplication strips the options it knows from argv: the
+    // entry gets every argument after the program path.
+    std::vector<std::string> entryArguments = NativeHost::entryArguments(argc, argv);
+
     // Per-monitor DPI awareness (PerMonitorV2) is in force before this: the
     // manifest declares it, and Qt 6 requests it when the manifest does not.
     QApplication application(argc, argv);
@@ -18,7 +22,7 @@ int runApplication(int &argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     EngineWindow window(EngineProject::fromDataFolder(QCoreApplication::applicationDirPath() + u"/data"_s,
-                                                      NativeHost::entryArguments(argc, argv)));
+                                                      std::move(entryArguments)));
     if (!window.create(u"ポラニカアプリ"_s, QPoint(10, 10), QSize(1280, 720))) {
         window.destroy();
         return 1;

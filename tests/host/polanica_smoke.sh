@@ -50,11 +50,15 @@ geometry_of() {
     END {gsub(/ /,"",x); gsub(/ /,"",y); gsub(/ /,"",w); gsub(/ /,"",h); print x "," y " " w "x" h}'
 }
 
-# Starts polanica (with the environment in "$@"), expects its window at the
-# given native geometry, closes it and expects exit code 0.
+# run_and_close <geometry> [VARIABLE=value...] -- [argument...]
+# Starts polanica, expects its window at the given native geometry, closes it
+# and expects exit code 0.
 run_and_close() {
   local expected=$1; shift
-  env "$@" "$polanica" >"$work/app.log" 2>&1 &
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  env "${settings[@]}" "$polanica" "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
   window=
   poll 30 found_window || fail "no window titled $title within 30 s"
@@ -70,12 +74,12 @@ run_and_close() {
   [ "$code" -eq 0 ] || fail "exit code $code after closing, expected 0: $(cat "$work/app.log")"
 }
 
-# 1280 × 720 logical pixels at (10, 10).
-run_and_close "10,10 1280x720"
+# 1280 × 720 logical pixels at (10, 10); arguments are passed on, not used.
+run_and_close "10,10 1280x720" -- --unused '家づくり' ''
 echo "ok: window at 10,10 1280x720 closed with exit code 0"
 
 # A monitor at 144 DPI (scale 1.5): the same logical geometry in physical pixels.
-run_and_close "15,15 1920x1080" QT_SCALE_FACTOR=1.5
+run_and_close "15,15 1920x1080" QT_SCALE_FACTOR=1.5 --
 echo "ok: at scale 1.5 the window is at 15,15 1920x1080"
 
 # Without data/ beside it the program exits with 1 and never shows a window.
