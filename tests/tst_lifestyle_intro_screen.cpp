@@ -354,6 +354,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return button(u"lifestyle-next"_s) && button(u"lifestyle-next"_s)->isEnabled(); }));
     }
 
+    void lastStepOpensTheInterviewsBasicInfoPage()
+    {
+        m_record->lifestyleReflection.step = 5;
+        openReady();
+        clickNamed(u"lifestyle-next"_s);
+        QVERIFY(QTest::qWaitFor([this] { return m_stack->depth() == 3; }));
+        QCOMPARE(m_stack->topPage()->metaObject()->className(), "BasicInfoScreen");
+    }
+
     // ---- typing -------------------------------------------------------------------
 
     void typingUpdatesTheRecordAndKeepsTheField()

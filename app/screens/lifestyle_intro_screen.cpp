@@ -1,5 +1,6 @@
 #include "lifestyle_intro_screen.h"
 
+#include "interview_router.h"
 #include "lifestyle_intro_controller.h"
 #include "models/hearing_form_data.h"
 #include "theme/app_colors.h"
@@ -51,7 +52,7 @@ constexpr TextStyle kStory{18, 400, 1.7};
 
 LifestyleIntroScreen::PageFactory &basicInfoFactory()
 {
-    static LifestyleIntroScreen::PageFactory factory;
+    static LifestyleIntroScreen::PageFactory factory = &InterviewRouter::basicInfo;
     return factory;
 }
 
@@ -123,7 +124,7 @@ LifestyleIntroScreen::~LifestyleIntroScreen()
 
 void LifestyleIntroScreen::setBasicInfoPageFactory(PageFactory factory)
 {
-    basicInfoFactory() = std::move(factory);
+    basicInfoFactory() = factory ? std::move(factory) : PageFactory(&InterviewRouter::basicInfo);
 }
 
 // ---- frame -----------------------------------------------------------------
@@ -313,12 +314,15 @@ QLabel *LifestyleIntroScreen::_question(const QString &text)
     return label;
 }
 
-QWidget *LifestyleIntroScreen::_examples(const QString &examples, const QString &note)
+QWidget *LifestyleIntroScreen::_examples(const QString &examples, const QString &note, QLabel **examplesLabel)
 {
     QVBoxLayout *layout = nullptr;
     QWidget *block = column(nullptr, 4, &layout);
     block->setObjectName(u"lifestyle-examples"_s);
-    layout->addWidget(AppText::label(u"例："_s + examples, AppTypography::bodyMedium, AppColors::onSurfaceVariant));
+    QLabel *label = AppText::label(u"例："_s + examples, AppTypography::bodyMedium, AppColors::onSurfaceVariant);
+    if (examplesLabel)
+        *examplesLabel = label;
+    layout->addWidget(label);
     layout->addWidget(AppText::label(note.isEmpty() ? u"例にないことでも、思いついたままで大丈夫です。"_s : note,
                                      AppTypography::bodySmall, AppColors::onSurfaceVariant));
     return block;
@@ -416,8 +420,9 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
         layout->addLayout(chips);
     }
     if (step == 3) {
-        QWidget *examples = _examples(QString(), u"いくつあっても大丈夫です。例にないことでも自由に書いてください。"_s);
-        auto *examplesLabel = examples->findChildren<QLabel *>().constFirst();
+        QLabel *examplesLabel = nullptr;
+        QWidget *examples = _examples(QString(), u"いくつあっても大丈夫です。例にないことでも自由に書いてください。"_s,
+                                      &examplesLabel);
         _onRefresh([this, examplesLabel] { setLabelText(examplesLabel, u"例："_s + m_controller->valuesExamples()); });
         layout->addWidget(examples);
     }
@@ -766,7 +771,7 @@ void LifestyleIntroScreen::openBasicInfo(std::function<void()> closed)
     NavigationStack *stack = NavigationStack::of(this);
     QWidget *page = basicInfoFactory() ? basicInfoFactory()(m_record) : nullptr;
     if (!stack || !page) {
-        // Not wired (yet): the step ends here and the page stays.
+        // No page to go to: the step ends here and the page stays.
         delete page;
         QTimer::singleShot(0, this, [closed = std::move(closed)] { closed(); });
         return;

@@ -45,8 +45,8 @@ public:
     ~LifestyleIntroScreen() override;
     Q_DISABLE_COPY_MOVE(LifestyleIntroScreen)
 
-    // Wired once by the application; without it the last step's button saves
-    // and stays on the page.
+    // Replaces the page pushed at the end of the last step, by default the
+    // interview's basic information page; an empty factory restores that.
     static void setBasicInfoPageFactory(PageFactory factory);
 
     LifestyleIntroController *controller() const { return m_controller; }
@@ -89,7 +89,8 @@ private:
     QWidget *_buildStory();
 
     QWidget *_earlier();
-    QWidget *_examples(const QString &examples, const QString &note = QString());
+    // "例：" and the examples, then the note (the default one when empty).
+    QWidget *_examples(const QString &examples, const QString &note = QString(), QLabel **examplesLabel = nullptr);
     InputTextEdit *_answerField(const QString &key, const QString &text, const QString &hint,
                                 std::function<void(const QString &)> changed, int minLines = 4,
                                 int maxLines = 7);
