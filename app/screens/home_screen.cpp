@@ -14,6 +14,7 @@
 #include "widgets/labeled_text_field.h"
 #include "widgets/lifestyle_resume_card.h"
 #include "widgets/list_tile.h"
+#include "widgets/message_dialog_width.h"
 #include "widgets/navigation_stack.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_controller.h"
@@ -333,4 +334,5 @@ void HomeScreen::_showErrorDialog(const QString &message, std::function<void()> 
                                                        closed();
                                                });
     dialog->setObjectName(u"errorDialog"_s);
+    dialog->setDialogWidth(messageDialogWidth(message));
 }

@@ -4,6 +4,7 @@
 #include "app_dialog.h"
 #include "app_text.h"
 #include "card.h"
+#include "message_dialog_width.h"
 #include "navigation_stack.h"
 #include "screens/interview_router.h"
 #include "services/lifestyle_draft_store.h"
@@ -80,8 +81,9 @@ void LifestyleResumeCard::_resume()
 
 void LifestyleResumeCard::_delete()
 {
+    const QString message = u"この下書きの回答を削除します。保存済みの回答は残ります。"_s;
     AppDialog *dialog = AppDialog::showMessage(
-        this, u"この端末の下書きを削除しますか？"_s, u"この下書きの回答を削除します。保存済みの回答は残ります。"_s,
+        this, u"この端末の下書きを削除しますか？"_s, message,
         {{u"残す"_s, AppDialog::ButtonKind::Text, kKeep}, {u"削除する"_s, AppDialog::ButtonKind::Filled, kDelete}},
         true, this, [this](int answer) {
             if (answer != kDelete)
@@ -98,6 +100,7 @@ void LifestyleResumeCard::_delete()
             });
         });
     dialog->setObjectName(u"lifestyleDeleteDialog"_s);
+    dialog->setDialogWidth(messageDialogWidth(message));
 }
 
 void LifestyleResumeCard::rebuild()
