@@ -542,13 +542,18 @@ private Q_SLOTS:
         m_host->undos.at(0)();
         QCOMPARE(r.hobbies.size(), 3);
 
-        // The noted position is clamped to the list as it is when undoing.
+        // The noted position is clamped to the list as it is when undoing,
+        // and an undo from another step leaves that step's fields alone.
         controller.removeHobby(third);
         controller.removeHobby(second);
         QCOMPARE(r.hobbies.size(), 1);
+        controller.back();
+        QCOMPARE(controller.step(), 3);
+        QSignalSpy rebuilds(&controller, &LifestyleIntroController::contentChanged);
         m_host->undos.at(1)(); // third was at position 2
         QCOMPARE(r.hobbies.size(), 2);
         QCOMPARE(r.hobbies.at(1).id, third);
+        QCOMPARE(rebuilds.size(), 0);
         QTRY_COMPARE(controller.statusText(), LifestyleIntroController::kStatusSaved.toString());
         QCOMPARE(storedDraft()["planOverview"]["lifestyleReflection"]["hobbies"].size(), 2u);
     }

@@ -605,7 +605,10 @@ void LifestyleIntroController::removeHobby(const QString &id)
         if (present)
             return; // undone already
         current.hobbies.insert(std::min(position, current.hobbies.size()), removed);
-        Q_EMIT contentChanged();
+        // Only the family list and the story show the entries; any other step
+        // keeps its fields as they are.
+        if ((current.step == kFamilyStep && !editedHobby()) || current.step == kStoryStep)
+            Q_EMIT contentChanged();
         _changed();
     }));
 }
