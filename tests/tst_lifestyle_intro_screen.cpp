@@ -529,6 +529,21 @@ private Q_SLOTS:
         QVERIFY(secondCard->y() < shown<QWidget>(u"hobby-card-"_s + hobbies.at(2).id)->y());
     }
 
+    void undoOfferGoesWithThePage()
+    {
+        m_record->lifestyleReflection.step = 4;
+        m_record->lifestyleReflection.hobbies.append(
+                LifestyleHobby(u"h1"_s, u"ご本人"_s, QString(), u"釣り"_s, QString(), false));
+        openReady();
+        clickNamed(u"hobby-remove-h1"_s);
+        QPointer<SnackBar> bar = SnackBar::current(m_page);
+        QVERIFY(bar);
+        clickNamed(u"lifestyle-leave"_s);
+        QVERIFY(QTest::qWaitFor([this] { return m_stack->depth() == 1; }));
+        QVERIFY(QTest::qWaitFor([&bar] { return !bar || bar->isDismissed(); }));
+        QVERIFY(m_record->lifestyleReflection.hobbies.isEmpty());
+    }
+
     void hobbyEntrySteps()
     {
         m_record->lifestyleReflection.step = 4;

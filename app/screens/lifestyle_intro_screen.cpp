@@ -115,7 +115,11 @@ LifestyleIntroScreen::LifestyleIntroScreen(HearingFormData &record, bool returnT
 
 LifestyleIntroScreen::~LifestyleIntroScreen()
 {
-    // An undo offer outlives nothing it could undo.
+    // The controller calls back into this object as its host; it goes first,
+    // while that part of the page still exists.
+    delete m_controller;
+    m_controller = nullptr;
+    // The undo offers are about this page's entries and go with it.
     for (const QPointer<SnackBar> &bar : std::as_const(m_snackBars)) {
         if (bar)
             bar->dismiss();
