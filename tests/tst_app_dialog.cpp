@@ -1,6 +1,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/navigation_stack.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void dismissal();
     void clickOnDialogItselfDoesNotDismiss();
     void coversWindowAndDeletesItself();
+    void widthFollowsUnbrokenText();
     void tabStaysInsideDialog();
     void fieldTakesFocusAndPreviousFocusReturns();
     void answerSkipsClosedPage();
@@ -158,6 +160,32 @@ void TestAppDialog::coversWindowAndDeletesItself()
     QVERIFY(!veil->isVisible());
     QTRY_VERIFY(guard.isNull());
     QVERIFY(!scrim());
+}
+
+void TestAppDialog::widthFollowsUnbrokenText()
+{
+    // A message that fits in the widest dialog stays on one line.
+    auto *dialog = new AppDialog(m_pageField);
+    dialog->setTitle(u"この端末の下書きを削除しますか？"_s);
+    dialog->setMessage(u"この下書きの回答を削除します。保存済みの回答は残ります。"_s);
+    dialog->addButton(u"残す"_s, AppDialog::ButtonKind::Text, 0);
+    dialog->open();
+    auto *message = dialog->findChild<QLabel *>(u"dialogMessage"_s);
+    QVERIFY(dialog->width() > 280);
+    QVERIFY(dialog->width() <= 560);
+    const int oneLine = message->heightForWidth(QWIDGETSIZE_MAX);
+    QCOMPARE(message->height(), oneLine);
+
+    // A short one keeps the narrowest width; a long one wraps at the widest.
+    auto *narrow = new AppDialog(m_pageField);
+    narrow->setMessage(u"OK"_s);
+    narrow->open();
+    QCOMPARE(narrow->width(), 280);
+    auto *wide = new AppDialog(m_pageField);
+    wide->setMessage(QString(200, u'あ'));
+    wide->open();
+    QCOMPARE(wide->width(), 560);
+    QVERIFY(wide->findChild<QLabel *>(u"dialogMessage"_s)->height() > 2 * oneLine);
 }
 
 void TestAppDialog::tabStaysInsideDialog()

@@ -281,11 +281,31 @@ void AppDialog::reposition()
     if (area.isEmpty())
         return;
     const int available = qMax(kMinWidth, area.width() - 2 * kHorizontalInset);
-    int width = m_fixedWidth > 0 ? m_fixedWidth : qBound(kMinWidth, m_layout->sizeHint().width(), kMaxWidth);
+    int width = m_fixedWidth > 0 ? m_fixedWidth : qBound(kMinWidth, naturalWidth(), kMaxWidth);
     width = qMin(width, available);
     int height = m_layout->hasHeightForWidth() ? m_layout->heightForWidth(width) : m_layout->sizeHint().height();
     height = qMin(height, qMax(0, area.height() - 2 * kVerticalInset));
     setGeometry(QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height));
+}
+
+int AppDialog::naturalWidth() const
+{
+    // Wrapping labels report a narrow size hint; the dialog is as wide as
+    // their lines are unbroken, so that short texts stay on one line.
+    const auto unbroken = [](const QLabel *label) {
+        if (!label || label->isHidden())
+            return 0;
+        const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                                              Qt::TextExpandTabs, label->text());
+        const QMargins margins = label->contentsMargins();
+        return lines.width() + margins.left() + margins.right() + 2;
+    };
+    const QMargins content = m_contentLayout->contentsMargins();
+    int width = m_layout->sizeHint().width();
+    width = qMax(width, unbroken(m_title));
+    if (auto *message = qobject_cast<const QLabel *>(m_content); message && message->objectName() == u"dialogMessage"_s)
+        width = qMax(width, unbroken(message) + content.left() + content.right());
+    return width;
 }
 
 void AppDialog::focusFirstChild()

@@ -86,6 +86,7 @@ protected:
 
 private:
     void reposition();
+    int naturalWidth() const;
     void focusFirstChild();
 
     QPointer<DialogScrim> m_scrim;
