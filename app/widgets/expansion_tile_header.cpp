@@ -1,12 +1,10 @@
 #include "expansion_tile_header.h"
 
-#include "app_text.h"
+#include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
@@ -24,33 +22,19 @@ constexpr int kTurnMs = 200;
 
 ExpansionTileHeader::ExpansionTileHeader(const QString &title, QWidget *parent)
     : QAbstractButton(parent)
-    , m_title(AppText::label(title, AppTypography::bodyLarge, AppColors::onSurface, this))
-    , m_subtitle(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant, this))
+    , m_texts(this, title, u"expansionTileTitle"_s, u"expansionTileSubtitle"_s)
     , m_turn(new QVariantAnimation(this))
 {
     setObjectName(u"expansionTileHeader"_s);
-    setText(title);
-    setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMinimumHeight(kMinHeight);
 
-    m_title->setObjectName(u"expansionTileTitle"_s);
-    m_subtitle->setObjectName(u"expansionTileSubtitle"_s);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_subtitle->hide();
-
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(0);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(kPaddingStart, 8, kPaddingEnd + kChevronSize + kChevronGap, 8);
-    row->addLayout(texts, 1);
+    m_texts.addTo(row, 1);
 
     m_turn->setDuration(kTurnMs);
     m_turn->setEasingCurve(QEasingCurve::InOutCubic);
@@ -62,25 +46,22 @@ ExpansionTileHeader::ExpansionTileHeader(const QString &title, QWidget *parent)
 
 QString ExpansionTileHeader::title() const
 {
-    return m_title->text();
+    return m_texts.title();
 }
 
 void ExpansionTileHeader::setTitle(const QString &title)
 {
-    m_title->setText(title);
-    setText(title);
-    setAccessibleName(title);
+    m_texts.setTitle(title);
 }
 
 QString ExpansionTileHeader::subtitle() const
 {
-    return m_subtitle->text();
+    return m_texts.subtitle();
 }
 
 void ExpansionTileHeader::setSubtitle(const QString &subtitle)
 {
-    m_subtitle->setText(subtitle);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_texts.setSubtitle(subtitle);
     updateGeometry();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tile_texts.h"
+
 #include <QAbstractButton>
 
 QT_BEGIN_NAMESPACE
-class QLabel;
 class QVariantAnimation;
 QT_END_NAMESPACE
 
@@ -33,8 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_title;
-    QLabel *m_subtitle;
+    TileTexts m_texts;
     QVariantAnimation *m_turn;
     qreal m_angle = 0.0;
     bool m_open = false;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -24,33 +23,18 @@ constexpr int kDenseMinHeight = 40;
 
 ToggleTile::ToggleTile(const QString &title, QWidget *parent)
     : QAbstractButton(parent)
-    , m_title(AppText::label(title, AppTypography::bodyLarge, AppColors::onSurface, this))
-    , m_subtitle(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant, this))
+    , m_texts(this, title, u"tileTitle"_s, u"tileSubtitle"_s)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setText(title);
-    setAccessibleName(title);
-
-    m_title->setObjectName(u"tileTitle"_s);
-    m_subtitle->setObjectName(u"tileSubtitle"_s);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_subtitle->hide();
-
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(0);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
 
     auto *row = new QHBoxLayout(this);
     row->setSpacing(kControlGap);
     row->addSpacing(kControlArea);
-    row->addLayout(texts, 1);
+    m_texts.addTo(row, 1);
     updateLayout();
 }
 
@@ -58,25 +42,22 @@ ToggleTile::~ToggleTile() = default;
 
 QString ToggleTile::title() const
 {
-    return m_title->text();
+    return m_texts.title();
 }
 
 void ToggleTile::setTitle(const QString &title)
 {
-    m_title->setText(title);
-    setText(title);
-    setAccessibleName(title);
+    m_texts.setTitle(title);
 }
 
 QString ToggleTile::subtitle() const
 {
-    return m_subtitle->text();
+    return m_texts.subtitle();
 }
 
 void ToggleTile::setSubtitle(const QString &subtitle)
 {
-    m_subtitle->setText(subtitle);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_texts.setSubtitle(subtitle);
     updateLayout();
 }
 
@@ -90,7 +71,7 @@ void ToggleTile::updateLayout()
 {
     const int vertical = m_dense ? 2 : 8;
     layout()->setContentsMargins(kPaddingStart, vertical, kPaddingEnd, vertical);
-    int minHeight = m_subtitle->isVisibleTo(this) ? kMinHeightWithSubtitle : kMinHeight;
+    int minHeight = m_texts.subtitleLabel()->isVisibleTo(this) ? kMinHeightWithSubtitle : kMinHeight;
     if (m_dense)
         minHeight = kDenseMinHeight;
     setMinimumHeight(minHeight);
@@ -137,10 +118,10 @@ void ToggleTile::updateLabelColors()
 {
     const QColor title = isEnabled() ? AppColors::color(AppColors::onSurface)
                                      : AppColors::withOpacity(AppColors::onSurface, AppColors::disabledContentOpacity);
-    for (QLabel *label : {m_title, m_subtitle}) {
+    for (QLabel *label : {m_texts.titleLabel(), m_texts.subtitleLabel()}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText,
-                         label == m_title ? title
+                         label == m_texts.titleLabel() ? title
                                           : (isEnabled() ? AppColors::color(AppColors::onSurfaceVariant) : title));
         label->setPalette(palette);
     }

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "app_export.h"
+#include "tile_texts.h"
 
 #include <QAbstractButton>
-
-QT_BEGIN_NAMESPACE
-class QLabel;
-QT_END_NAMESPACE
 
 // A list row with a selection control at its start, then a title in
 // bodyLarge and an optional subtitle; the whole row is the click target.
@@ -48,7 +45,6 @@ private:
     void updateLayout();
     void updateLabelColors();
 
-    QLabel *m_title;
-    QLabel *m_subtitle;
+    TileTexts m_texts;
     bool m_dense = false;
 };
