@@ -13,32 +13,22 @@
 #include "widgets/expansion_tile.h"
 #include "widgets/navigation_stack.h"
 
+#include "screenshot_support.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QThread>
 
 #include <functional>
 #include <list>
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using Screenshots::settle;
 
 namespace {
-
-void settle(int ms = 150)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 
 HearingFormData sampleRecord()
 {
@@ -60,7 +50,7 @@ HearingFormData sampleRecord()
 class Shooter
 {
 public:
-    Shooter(PolanicaApp &app, QString outDir)
+    Shooter(PolanicaApp &app, QDir outDir)
         : m_app(app)
         , m_outDir(std::move(outDir))
     {
@@ -87,19 +77,14 @@ public:
                 bar->setValue(inCanvas.y() - 24);
             }
         }
-        settle();
-        const QString path = QDir(m_outDir).filePath(name + u".png"_s);
-        if (!m_app.grab().save(path))
-            QTextStream(stderr) << "could not write " << path << '\n';
-        else
-            QTextStream(stdout) << path << '\n';
+        Screenshots::save(&m_app, m_outDir, name + u".png"_s);
         stack->closeToFirst();
         settle();
     }
 
 private:
     PolanicaApp &m_app;
-    QString m_outDir;
+    QDir m_outDir;
     std::list<HearingFormData> m_records;
 };
 
@@ -113,12 +98,10 @@ void press(BasicInfoScreen *page, const QString &name)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    Screenshots::useOffscreenPlatform();
     QApplication application(argc, argv);
 
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(POLANICA_SCREENSHOT_DIR);
-    QDir().mkpath(outDir);
+    const QDir outDir = Screenshots::outputDir(argc, argv);
     QTemporaryDir storeDir;
     SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
     PreferencesStore::setInstance(&store);

@@ -19,40 +19,22 @@
 #include "widgets/page_scaffold.h"
 #include "widgets/snack_bar.h"
 
+#include "screenshot_support.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Screenshots::save;
+using Screenshots::settle;
 
 namespace {
-
-void settle(int ms = 250)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-void save(QWidget *window, const QDir &dir, const QString &name)
-{
-    settle();
-    const QString path = dir.filePath(name);
-    if (!window->grab().save(path))
-        QTextStream(stderr) << "could not write " << path << '\n';
-    else
-        QTextStream(stdout) << path << '\n';
-}
 
 AppDialog *openDialog(QWidget *window)
 {
@@ -143,12 +125,10 @@ HearingFormData reflectionRecord()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    Screenshots::useOffscreenPlatform();
     QApplication application(argc, argv);
 
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(POLANICA_SCREENSHOT_DIR));
-    QDir().mkpath(out.path());
+    const QDir out = Screenshots::outputDir(argc, argv);
     QTemporaryDir storeDir;
     SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
     PreferencesStore::setInstance(&store);

@@ -10,16 +10,16 @@
 #include "theme/app_theme.h"
 #include "widgets/navigation_stack.h"
 
+#include "screenshot_support.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -28,15 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Draft writes are waited for too, so that a page opens on what was stored.
 void settle(int ms = 150)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        LifestyleDraftStore::waitForPendingWrites();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    Screenshots::settle(ms, &LifestyleDraftStore::waitForPendingWrites);
 }
 
 void press(QWidget *root, const QString &name)
@@ -76,7 +71,7 @@ LifestyleReflection answered()
 class Shooter
 {
 public:
-    explicit Shooter(QString outDir)
+    explicit Shooter(QDir outDir)
         : m_outDir(std::move(outDir))
     {
     }
@@ -102,31 +97,25 @@ public:
             prepare(page);
             settle();
         }
-        const QString path = QDir(m_outDir).filePath(name + u".png"_s);
-        if (!stack.grab().save(path))
-            QTextStream(stderr) << "could not write " << path << '\n';
-        else
-            QTextStream(stdout) << path << '\n';
+        Screenshots::save(&stack, m_outDir, name + u".png"_s);
         stack.hide();
         settle(50);
     }
 
 private:
-    QString m_outDir;
+    QDir m_outDir;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    Screenshots::useOffscreenPlatform();
     QApplication app(argc, argv);
     AppTheme::registerAssets(QStringLiteral(POLANICA_ASSETS_DIR));
     AppTheme::apply(app);
 
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(POLANICA_SCREENSHOT_DIR);
-    QDir().mkpath(outDir);
+    const QDir outDir = Screenshots::outputDir(argc, argv);
     QTemporaryDir storeDir;
     SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
     PreferencesStore::setInstance(&store);

@@ -22,42 +22,21 @@
 #include "widgets/snack_bar.h"
 #include "widgets/text_controller.h"
 
+#include "screenshot_support.h"
+
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextStream>
-#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Screenshots::save;
 
 namespace {
-
-void settle(int ms = 120)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-void save(QWidget *window, const QDir &dir, const QString &name)
-{
-    settle();
-    const QString path = dir.filePath(name);
-    if (!window->grab().save(path))
-        QTextStream(stderr) << "could not write " << path << '\n';
-    else
-        QTextStream(stdout) << path << '\n';
-}
 
 QWidget *row(std::initializer_list<QWidget *> widgets, int spacing = 8)
 {
@@ -172,15 +151,15 @@ QWidget *widgetKitPage()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Screenshots::useOffscreenPlatform();
     QApplication application(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromUtf8(POLANICA_SCREENSHOT_DIR));
-    if (!out.exists() && !QDir().mkpath(out.path()))
+    const QDir out = Screenshots::outputDir(argc, argv);
+    if (!out.exists())
         return 1;
 
     // Keep the pointer off the window, so that nothing is drawn hovered.
     QCursor::setPos(4000, 4000);
-    PolanicaApp app(QString::fromUtf8(POLANICA_ASSETS_DIR));
+    PolanicaApp app(QStringLiteral(POLANICA_ASSETS_DIR));
     app.resize(1280, 720);
     app.show();
     save(&app, out, u"shell_home.png"_s);
