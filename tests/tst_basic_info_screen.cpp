@@ -7,6 +7,7 @@
 #include "services/lifestyle_draft_store.h"
 #include "services/preferences_store.h"
 #include "support/fake_clock.h"
+#include "support/app_window.h"
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "utils/json.h"
@@ -177,16 +178,13 @@ void TstBasicInfoScreen::init()
     PreferencesStore::setInstance(m_store.get());
     m_clock = std::make_unique<FakeClock>(LocalDateTime(QDate(2025, 3, 7), 10, 15));
     m_record = HearingFormData();
-    m_app = std::make_unique<PolanicaApp>(QStringLiteral(POLANICA_TEST_ASSETS_DIR));
-    m_app->resize(1280, 720);
-    m_app->show();
+    m_app = GuiTest::showApp();
     QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
 }
 
 void TstBasicInfoScreen::cleanup()
 {
-    m_app.reset();
-    LifestyleDraftStore::waitForPendingWrites();
+    GuiTest::closeApp(m_app);
     PreferencesStore::setInstance(nullptr);
     m_store.reset();
     m_clock.reset();

@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_file_dialog_service.h"
 #include "support/fake_file_opener.h"
+#include "support/app_window.h"
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "widgets/navigation_stack.h"
@@ -102,17 +103,13 @@ void TestDraftSaveFlow::init()
     m_record.customerName = u"山田 太郎"_s;
     m_record.phone = u"090-1234-5678"_s;
 
-    m_app = std::make_unique<PolanicaApp>(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR));
-    m_app->resize(1280, 720);
-    m_app->show();
+    m_app = showApp();
     QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
 }
 
 void TestDraftSaveFlow::cleanup()
 {
-    m_app.reset();
-    LifestyleDraftStore::waitForPendingWrites();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeApp(m_app);
     FileDialogService::setCurrent(nullptr);
     FileOpener::setCurrent(nullptr);
     PreferencesStore::setInstance(nullptr);

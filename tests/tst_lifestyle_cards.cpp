@@ -5,6 +5,7 @@
 #include "screens/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "services/lifestyle_draft_store.h"
+#include "support/app_window.h"
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "widgets/card.h"
@@ -117,17 +118,13 @@ void TestLifestyleCards::init()
 {
     m_store = std::make_unique<InMemoryPreferencesStore>();
     PreferencesStore::setInstance(m_store.get());
-    m_app = std::make_unique<PolanicaApp>(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR));
-    m_app->resize(1280, 720);
-    m_app->show();
+    m_app = showApp();
     QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
 }
 
 void TestLifestyleCards::cleanup()
 {
-    m_app.reset();
-    LifestyleDraftStore::waitForPendingWrites();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeApp(m_app);
     PreferencesStore::setInstance(nullptr);
     m_store.reset();
 }
