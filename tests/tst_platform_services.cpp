@@ -4,6 +4,7 @@
 #include "services/process_launcher.h"
 #include "support/await_callback.h"
 #include "support/fake_process_launcher.h"
+#include "support/gui_test_support.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using GuiTest::openFileDialog;
 
 namespace {
 
@@ -39,16 +41,6 @@ public:
 private:
     bool m_opens;
 };
-
-QFileDialog *openFileDialog()
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "services/file_dialog_service.h"
+#include "support/gui_test_support.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -6,20 +7,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QFileDialog *openFileDialog()
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-} // namespace
+using GuiTest::openFileDialog;
 
 // The save dialog of the application's file dialog service.
 class TestSaveFileDialog final : public QObject

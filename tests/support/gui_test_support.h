@@ -4,7 +4,9 @@
 #include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +67,17 @@ inline QString dialogMessage(const AppDialog *dialog)
 {
     const auto *label = dialog->findChild<QLabel *>(QStringLiteral("dialogMessage"));
     return label ? label->text() : QString();
+}
+
+// The file dialog open on screen, or nullptr.
+inline QFileDialog *openFileDialog()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 // Presses the action labelled `text` and waits until the dialog has closed.
