@@ -7,6 +7,7 @@
 #include "support/fake_file_dialog_service.h"
 #include "support/fake_file_opener.h"
 #include "support/pdf_tools.h"
+#include "support/test_data.h"
 #include "utils/export_formatters.h"
 #include "utils/hearing_review_helper.h"
 #include "utils/json.h"
@@ -18,24 +19,12 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestData::assetsDir;
+using TestData::sample;
 
 namespace {
 
 const LocalDateTime kCreatedAt(QDate(2026, 3, 7), 9, 5);
-
-QString assetsDir()
-{
-    return QString::fromUtf8(POLANICA_TEST_ASSETS_DIR);
-}
-
-HearingFormData sample(const QString &fileName)
-{
-    QFile file(QDir(QString::fromUtf8(POLANICA_TEST_DATA_DIR)).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test data");
-    const QByteArray text = file.readAll();
-    return SavedHearing::fromJson(Json::parse(text.toStdString())).toFormData();
-}
 
 // A record with nothing filled in, not even the plan type the record starts
 // with.

@@ -7,6 +7,7 @@
 #include "services/pdf/pdf_line_breaker.h"
 #include "services/pdf/pdf_style.h"
 #include "support/pdf_tools.h"
+#include "support/test_data.h"
 #include "utils/json.h"
 
 #include <QBuffer>
@@ -19,6 +20,8 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using TestData::assetsDir;
+using TestData::sample;
 using Kind = PdfElement::Kind;
 using Placed = CustomerPdfDocument::PlacedElement;
 
@@ -28,20 +31,6 @@ const LocalDateTime kCreatedAt(QDate(2026, 3, 7), 9, 5);
 constexpr qreal kMargin = 24;
 // Rounding slack for positions in points.
 constexpr qreal kSlack = 0.01;
-
-QString assetsDir()
-{
-    return QString::fromUtf8(POLANICA_TEST_ASSETS_DIR);
-}
-
-HearingFormData sample(const QString &fileName)
-{
-    QFile file(QDir(QString::fromUtf8(POLANICA_TEST_DATA_DIR)).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test data");
-    const QByteArray text = file.readAll();
-    return SavedHearing::fromJson(Json::parse(text.toStdString())).toFormData();
-}
 
 QString repeated(const QString &piece, qsizetype length)
 {
