@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using TestData::assetsDir;
 using TestData::sample;
@@ -38,6 +40,16 @@ HearingFormData emptyRecord()
 QByteArray build(const HearingFormData &record, const QString &name = u"山田 太郎"_s)
 {
     return ExportService(assetsDir(), nullptr, nullptr).buildPdfNow(kCreatedAt, name, record);
+}
+
+// Exports `record` and waits for the answer; nullopt when none came.
+std::optional<StoreResult<bool>> exportAndWait(ExportService &service, const HearingFormData &record,
+                                               const QString &name = u"山田"_s,
+                                               const LocalDateTime &createdAt = kCreatedAt)
+{
+    return awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
+        service.exportPdf(createdAt, name, record, context, done);
+    });
 }
 
 // The document's text without white space and without the page footers,
@@ -233,9 +245,7 @@ void TestExportService::exportWritesAndOpens()
     const HearingFormData record = sample(u"saved_hearing_no_site.json"_s);
     const LocalDateTime createdAt(QDate(2026, 12, 31), 23, 59);
 
-    const auto result = awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
-        service.exportPdf(createdAt, u"佐藤/花子"_s, record, context, done);
-    });
+    const auto result = exportAndWait(service, record, u"佐藤/花子"_s, createdAt);
     QVERIFY(result);
     QCOMPARE(result->value(), true);
 
@@ -262,9 +272,7 @@ void TestExportService::cancelWritesNothing()
     ExportService service(assetsDir(), &dialogs, &opener);
     const HearingFormData record = ::emptyRecord();
 
-    const auto result = awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
-        service.exportPdf(kCreatedAt, u"山田"_s, record, context, done);
-    });
+    const auto result = exportAndWait(service, record);
     QVERIFY(result);
     QCOMPARE(result->value(), false);
     QCOMPARE(dialogs.requests().size(), 1);
@@ -287,9 +295,7 @@ void TestExportService::existingFileIsReplaced()
     ExportService service(assetsDir(), &dialogs, &opener);
     const HearingFormData record = ::emptyRecord();
 
-    const auto result = awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
-        service.exportPdf(kCreatedAt, u"山田"_s, record, context, done);
-    });
+    const auto result = exportAndWait(service, record);
     QVERIFY(result);
     QCOMPARE(result->value(), true);
     QFile written(path);
@@ -310,9 +316,7 @@ void TestExportService::writeFailureIsReported()
     ExportService service(assetsDir(), &dialogs, &opener);
     const HearingFormData record = ::emptyRecord();
 
-    const auto result = awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
-        service.exportPdf(kCreatedAt, u"山田"_s, record, context, done);
-    });
+    const auto result = exportAndWait(service, record);
     QVERIFY(result);
     QVERIFY(result->failedWith<ExportError>());
     QVERIFY(!result->errorMessage().isEmpty());
@@ -346,9 +350,7 @@ void TestExportService::missingFontIsAnError()
     QVERIFY(built);
     QVERIFY(built->failedWith<ExportError>());
 
-    const auto exported = awaitCallback<StoreResult<bool>>([&](QObject *context, auto done) {
-        service.exportPdf(kCreatedAt, u"山田"_s, record, context, done);
-    });
+    const auto exported = exportAndWait(service, record);
     QVERIFY(exported);
     QVERIFY(exported->failedWith<ExportError>());
     // The document comes first: no dialog was shown for it.
