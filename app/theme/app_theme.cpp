@@ -95,9 +95,8 @@ QPushButton[variant="filled"][compact="true"], QPushButton[variant="outlined"][c
 QPushButton[variant="outlined"][compact="true"] {
     padding: 7px 23px;
 }
-QPushButton[variant="text"] {
+QPushButton[variant="text"], QPushButton[variant="snackBarAction"] {
     background: transparent;
-    color: @primary;
     border: none;
     min-height: 24px;
     padding: 8px 12px;
@@ -105,20 +104,12 @@ QPushButton[variant="text"] {
     font-size: @labelLargeSize;
     font-weight: @labelLargeWeight;
 }
+QPushButton[variant="text"] { color: @primary; }
 QPushButton[variant="text"]:hover { background: @primaryHover; }
 QPushButton[variant="text"]:focus { background: @primaryPressed; }
 QPushButton[variant="text"]:pressed { background: @primaryPressed; }
 QPushButton[variant="text"]:disabled { color: @disabledContent; }
-QPushButton[variant="snackBarAction"] {
-    background: transparent;
-    color: @inversePrimary;
-    border: none;
-    min-height: 24px;
-    padding: 8px 12px;
-    border-radius: 20px;
-    font-size: @labelLargeSize;
-    font-weight: @labelLargeWeight;
-}
+QPushButton[variant="snackBarAction"] { color: @inversePrimary; }
 QPushButton[variant="snackBarAction"]:hover { background: rgba(255, 255, 255, 20); }
 QPushButton[variant="snackBarAction"]:pressed { background: rgba(255, 255, 255, 26); }
 QToolButton[variant="icon"] {
