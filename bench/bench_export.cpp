@@ -10,6 +10,7 @@
 
 #include "models/hearing_form_data.h"
 #include "models/lifestyle_hobby.h"
+#include "run_benchmarks.h"
 #include "services/export_service.h"
 #include "services/pdf/export_fonts.h"
 #include "services/pdf/font_file_patcher.h"
@@ -153,10 +154,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

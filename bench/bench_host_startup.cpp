@@ -16,6 +16,7 @@
 #include "engine_project.h"
 #include "engine_window.h"
 #include "native_host.h"
+#include "run_benchmarks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -163,10 +164,5 @@ int main(int argc, char **argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(kIterations);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
+#include "run_benchmarks.h"
 #include "screens/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_host.h"
 #include "screens/lifestyle_intro_screen.h"
@@ -192,10 +193,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     AppTheme::registerAssets(QStringLiteral(POLANICA_BENCH_ASSETS_DIR));
     AppTheme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

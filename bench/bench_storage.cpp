@@ -6,6 +6,7 @@
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
+#include "run_benchmarks.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
@@ -236,10 +237,5 @@ BENCHMARK(BM_SearchByPhoneLast4)->Arg(1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
