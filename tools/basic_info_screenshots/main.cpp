@@ -6,20 +6,18 @@
 #include "models/hearing_form_data.h"
 #include "polanica_app.h"
 #include "screens/basic_info_screen.h"
-#include "services/lifestyle_draft_store.h"
-#include "services/sqlite_preferences_store.h"
 #include "theme/app_theme.h"
 #include "widgets/checkbox_list_tile.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/navigation_stack.h"
 
+#include "scratch_preferences.h"
 #include "screenshot_support.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <list>
@@ -102,9 +100,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 
     const QDir outDir = Screenshots::outputDir(argc, argv);
-    QTemporaryDir storeDir;
-    SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
-    PreferencesStore::setInstance(&store);
+    const Screenshots::ScratchPreferences preferences;
 
     {
         PolanicaApp app(QStringLiteral(POLANICA_ASSETS_DIR));
@@ -135,8 +131,5 @@ int main(int argc, char **argv)
                 tile->setExpanded(true);
         });
     }
-
-    LifestyleDraftStore::waitForPendingWrites();
-    PreferencesStore::setInstance(nullptr);
     return 0;
 }

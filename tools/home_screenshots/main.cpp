@@ -10,7 +10,6 @@
 #include "screens/home_screen.h"
 #include "services/draft_save_pdf_prompt.h"
 #include "services/lifestyle_draft_store.h"
-#include "services/sqlite_preferences_store.h"
 #include "utils/json.h"
 #include "widgets/app_dialog.h"
 #include "widgets/expansion_tile.h"
@@ -19,6 +18,7 @@
 #include "widgets/page_scaffold.h"
 #include "widgets/snack_bar.h"
 
+#include "scratch_preferences.h"
 #include "screenshot_support.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -129,9 +128,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 
     const QDir out = Screenshots::outputDir(argc, argv);
-    QTemporaryDir storeDir;
-    SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
-    PreferencesStore::setInstance(&store);
+    Screenshots::ScratchPreferences preferences;
 
     {
         PolanicaApp app(QStringLiteral(POLANICA_ASSETS_DIR));
@@ -152,7 +149,7 @@ int main(int argc, char **argv)
         save(&app, out, u"home-3-phone-dialog.png"_s);
         answer(&app, u"キャンセル"_s);
 
-        store.write(u"hearing_drafts_by_phone_v1"_s, drafts());
+        preferences.store().write(u"hearing_drafts_by_phone_v1"_s, drafts());
         press(home, u"resumeByPhoneButton"_s);
         typeDigits(&app, u"5678"_s);
         answer(&app, u"再開"_s);
@@ -205,8 +202,5 @@ int main(int argc, char **argv)
         if (auto *tile = collapsibleCard->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s))
             tile->setExpanded(true);
         save(&app, out, u"lifestyle-reflection-card.png"_s);
-    }
-    LifestyleDraftStore::waitForPendingWrites();
-    PreferencesStore::setInstance(nullptr);
-    return 0;
+    }    return 0;
 }

@@ -6,10 +6,10 @@
 #include "screens/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "services/lifestyle_draft_store.h"
-#include "services/sqlite_preferences_store.h"
 #include "theme/app_theme.h"
 #include "widgets/navigation_stack.h"
 
+#include "scratch_preferences.h"
 #include "screenshot_support.h"
 
 #include <QAbstractButton>
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -116,9 +115,7 @@ int main(int argc, char **argv)
     AppTheme::apply(app);
 
     const QDir outDir = Screenshots::outputDir(argc, argv);
-    QTemporaryDir storeDir;
-    SqlitePreferencesStore store(QDir(storeDir.path()).filePath(u"preferences.sqlite3"_s));
-    PreferencesStore::setInstance(&store);
+    const Screenshots::ScratchPreferences preferences;
 
     Shooter shooter(outDir);
 
@@ -196,8 +193,5 @@ int main(int argc, char **argv)
     other.lifestyleReflection.started = true;
     LifestyleDraftStore::save(other, u"lifestyle"_s);
     shooter.shoot(u"lifestyle-start-conflict-dialog"_s, LifestyleReflection());
-
-    LifestyleDraftStore::waitForPendingWrites();
-    PreferencesStore::setInstance(nullptr);
     return 0;
 }
