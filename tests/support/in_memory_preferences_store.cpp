@@ -20,11 +20,8 @@ std::optional<QByteArray> InMemoryPreferencesStore::read(const QString &key)
 
 bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_held)
-        m_released.wait(&m_mutex);
-    ++m_writeCount;
-    if (m_refuseWrites || m_refusedKeys.contains(key))
+    const QMutexLocker lock(&m_mutex);
+    if (!admitWrite(key))
         return false;
     m_values.insert(key, value.toByteArray());
     m_writes[key].append(value.toByteArray());
@@ -33,14 +30,19 @@ bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
 
 bool InMemoryPreferencesStore::remove(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_held)
-        m_released.wait(&m_mutex);
-    ++m_writeCount;
-    if (m_refuseWrites || m_refusedKeys.contains(key))
+    const QMutexLocker lock(&m_mutex);
+    if (!admitWrite(key))
         return false;
     m_values.remove(key);
     return true;
+}
+
+bool InMemoryPreferencesStore::admitWrite(const QString &key)
+{
+    while (m_held)
+        m_released.wait(&m_mutex);
+    ++m_writeCount;
+    return !m_refuseWrites && !m_refusedKeys.contains(key);
 }
 
 void InMemoryPreferencesStore::setRefuseWrites(bool refuse)

@@ -43,6 +43,10 @@ public:
     QList<QByteArray> writesOf(const QString &key) const;
 
 private:
+    // With m_mutex held: waits while writes are held, counts the write and
+    // says whether it may go ahead.
+    bool admitWrite(const QString &key);
+
     mutable QMutex m_mutex;
     QWaitCondition m_released;
     QHash<QString, QByteArray> m_values;
