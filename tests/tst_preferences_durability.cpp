@@ -45,14 +45,23 @@ void TestPreferencesDurability::killedWriterLeavesWholeValues()
         QProcess writer;
         writer.start(QStringLiteral(PREFERENCES_WRITER_PATH), {path, QString::number(firstStep)});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
-        QThread::msleep(random.bounded(20, 600));
+        // Let the writer finish one whole step first, so that every round makes
+        // progress however slow the machine is; then kill it at a random moment.
+        QByteArray output;
+        QElapsedTimer stepWait;
+        stepWait.start();
+        while (!output.contains("\n2 ") && !output.startsWith("2 ") && stepWait.elapsed() < 10'000) {
+            writer.waitForReadyRead(100);
+            output += writer.readAllStandardOutput();
+        }
+        QThread::msleep(random.bounded(0, 400));
         QCOMPARE(writer.state(), QProcess::Running); // it must not have stopped by itself
         writer.kill(); // SIGKILL
         QVERIFY(writer.waitForFinished());
         ++kills;
 
         // Only complete lines are acknowledgements.
-        const QByteArray output = writer.readAllStandardOutput();
+        output += writer.readAllStandardOutput();
         for (const QByteArray &line : output.left(output.lastIndexOf('\n') + 1).split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() == 2)
