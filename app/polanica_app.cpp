@@ -2,6 +2,8 @@
 
 #include "screens/home_screen.h"
 #include "theme/app_theme.h"
+#include "widgets/focus_navigator.h"
+#include "widgets/app_accessibility.h"
 #include "widgets/navigation_stack.h"
 
 #include <QApplication>
@@ -15,8 +17,10 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
     , m_stack(nullptr)
 {
     AppTheme::registerAssets(assetsDir);
+    AppAccessibility::installFactory();
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::apply(*application);
+    FocusNavigator::install();
     // The toolkit's own few texts (the back button's tooltip among them) are
     // English; every text of the application is Japanese.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

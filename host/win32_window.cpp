@@ -2,6 +2,8 @@
 
 #include "native_host.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -35,11 +37,29 @@ QScreen *screenNearest(QPoint point)
     return nearest;
 }
 
+// Qt reads a plain top-level QWidget as a client area ("filler" to AT-SPI);
+// the program's window is a frame to assistive technology, named by its title.
+QAccessibleInterface *windowInterface(const QString &className, QObject *object)
+{
+    if (className != u"QWidget"_s)
+        return nullptr;
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget || widget->objectName() != u"polanicaWindow"_s || !widget->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
 } // namespace
 
 Win32Window::Win32Window()
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // After QApplication's own factory, which would otherwise answer first.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 Win32Window::~Win32Window()
@@ -54,6 +74,7 @@ bool Win32Window::create(const QString &title, QPoint origin, QSize size)
     // Qt's platform plugin registers the native window class (and drops it
     // when the application ends); the program icon is set on the window below.
     m_window = std::make_unique<QWidget>();
+    m_window->setObjectName(u"polanicaWindow"_s);
     m_window->setWindowTitle(title);
     // Geometry in logical pixels: the process is per-monitor DPI aware
     // (PerMonitorV2, which Qt 6 sets on Windows and the manifest declares),

@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   poppler-utils
   xvfb x11-utils xdotool imagemagick libx11-dev
+  dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
   mingw-w64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
 )
 

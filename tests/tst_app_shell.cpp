@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,7 +111,7 @@ void TestAppShell::styleSheetHasNoLooseTokens()
 
 void TestAppShell::homeScreenHasItsControls()
 {
-    QWidget *home = m_app->findChild<HomeScreen *>(u"homeScreen"_s);
+    HomeScreen *home = m_app->findChild<HomeScreen *>(u"homeScreen"_s);
     QVERIFY(home);
     QCOMPARE(home->findChild<QLabel *>(u"homeHeading"_s)->text(), u"ソラミネ"_s);
     QCOMPARE(home->findChild<QLabel *>(u"homeHouseIcon"_s)->accessibleName(), u"住まい"_s);
@@ -121,13 +122,15 @@ void TestAppShell::homeScreenHasItsControls()
     QCOMPARE(resume->text(), u"電話番号の下4桁で再開"_s);
     QCOMPARE(saved->text(), u"保存した回答を見る・直す"_s);
     QVERIFY(!saved->icon().isNull());
-    // Full-width bars inside the page margins, at least 50 high: 14 above
-    // and below the label's line.
+    // Bars as wide as the page's column (centred, at most 760 of the 1240
+    // inside the margins), at least 50 high: 14 above and below the label's
+    // line.
     for (QPushButton *button : {start, resume, saved}) {
         QCOMPARE(button->height(), qMax(50, 28 + button->fontMetrics().height()));
-        QCOMPARE(button->width(), 1280 - 40);
+        QCOMPARE(button->width(), PageScaffold::kMaxColumnWidth);
     }
-    QCOMPARE(home->findChild<QLabel *>(u"homeHeading"_s)->mapTo(home, QPoint(0, 0)).x(), 20);
+    QCOMPARE(home->findChild<QLabel *>(u"homeHeading"_s)->mapTo(home, QPoint(0, 0)).x(),
+             (home->scrollArea()->viewport()->width() - PageScaffold::kMaxColumnWidth) / 2);
 }
 
 QTEST_MAIN(TestAppShell)

@@ -526,7 +526,11 @@ void TstBasicInfoScreen::telephoneFilter_data()
     QTest::newRow("full-width plus, hyphens and spaces")
         << u"＋81　90－1234－5678 "_s << u"＋81　90－1234－5678 "_s << u"＋81　90－1234－5678"_s;
     QTest::newRow("ASCII plus and brackets") << u"+81 (90) 1234"_s << u"+81 90 1234"_s << u"+81 90 1234"_s;
-    QTest::newRow("full-width digits and kana dropped") << u"０９０でんわ"_s << QString() << QString();
+    QTest::newRow("full-width digits become ASCII, kana dropped") << u"０９０でんわ"_s << u"090"_s << u"090"_s;
+    QTest::newRow("an input method's full-width number")
+        << u"０９０－１２３４－５６７８"_s << u"090－1234－5678"_s << u"090－1234－5678"_s;
+    QTest::newRow("the hyphen key in kana mode gives a hyphen")
+        << u"０９０ー１２３４‐５６７８"_s << u"090－1234－5678"_s << u"090－1234－5678"_s;
 }
 
 void TstBasicInfoScreen::telephoneFilter()
@@ -551,7 +555,8 @@ void TstBasicInfoScreen::postalCodeFilter_data()
     QTest::newRow("seven digits") << u"1234567"_s << u"1234567"_s;
     QTest::newRow("hyphen dropped") << u"123-4567"_s << u"1234567"_s;
     QTest::newRow("eighth digit refused") << u"123456789"_s << u"1234567"_s;
-    QTest::newRow("letters and full-width digits dropped") << u"a1２b3"_s << u"13"_s;
+    QTest::newRow("letters dropped, full-width digits become ASCII") << u"a1２b3"_s << u"123"_s;
+    QTest::newRow("an input method's full-width code") << u"２２７－００６２"_s << u"2270062"_s;
 }
 
 void TstBasicInfoScreen::postalCodeFilter()
@@ -635,13 +640,13 @@ void TstBasicInfoScreen::japaneseInputComposes()
     compose(notes, {u"いぬ"_s, u"犬"_s}, u"犬"_s);
     QCOMPARE(fieldText(page, u"basic-other-family"_s), u"犬"_s);
 
-    // Committed full-width digits are not telephone characters; a full-width
-    // space and hyphen are.
+    // Committed full-width digits arrive as ASCII digits; a full-width space
+    // and hyphen stay as typed.
     QWidget *phone = editorOf(page, u"basic-phone"_s);
     compose(phone, {u"０９０"_s}, u"０９０"_s);
-    QCOMPARE(fieldText(page, u"basic-phone"_s), QString());
+    QCOMPARE(fieldText(page, u"basic-phone"_s), u"090"_s);
     compose(phone, {u"－"_s}, u"－　"_s);
-    QCOMPARE(fieldText(page, u"basic-phone"_s), u"－　"_s);
+    QCOMPARE(fieldText(page, u"basic-phone"_s), u"090－　"_s);
 
     // Typing only edits the page.
     QCOMPARE(m_record.customerName, QString());

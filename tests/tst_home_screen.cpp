@@ -198,9 +198,12 @@ void TestHomeScreen::layout()
     const auto *note = home()->findChild<QLabel *>(u"homeNote"_s);
     QCOMPARE(plainText(note), u"名前や電話番号を入れる前でも、この端末に途中の回答を保存できます。\n"
                               u"電話番号を入力したあとの一時保存は、下4桁でも再開できます。"_s);
-    // Full-width bars inside the page margins of 20.
+    // Full-width bars inside the page margins of 20, in a column of at most
+    // 760 in the middle of a wide window.
     const auto *start = home()->findChild<QPushButton *>(u"startInterviewButton"_s);
-    QCOMPARE(start->width(), home()->scrollArea()->viewport()->width() - 40);
+    const int viewport = home()->scrollArea()->viewport()->width();
+    QCOMPARE(start->width(), qMin(viewport - 40, PageScaffold::kMaxColumnWidth));
+    QCOMPARE(start->mapTo(home()->scrollArea()->viewport(), QPoint(0, 0)).x(), (viewport - start->width()) / 2);
     QCOMPARE(start->text(), u"家づくりの希望を整理する"_s);
 }
 

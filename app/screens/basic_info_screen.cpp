@@ -33,8 +33,6 @@ constexpr int kFieldGap = 16;
 constexpr int kTileGap = 4;
 constexpr int kSectionGap = 24;
 constexpr int kButtonGap = 12;
-// Wide enough for the longest hint, narrow enough to read as one form.
-constexpr int kMaxColumnWidth = 760;
 // The site note lines up with the texts of the switches above it.
 constexpr int kNoteIndent = 56;
 constexpr TextStyle kNoteStyle{13, 400, 1.4};
@@ -111,32 +109,16 @@ void BasicInfoScreen::_initState()
 
 void BasicInfoScreen::_build()
 {
-    // One centred column, so that a wide window does not stretch the fields
-    // beyond reading width.
-    auto *centre = new QWidget;
-    auto *centreLayout = new QHBoxLayout(centre);
-    centreLayout->setContentsMargins(0, 0, 0, 0);
-    centreLayout->setSpacing(0);
-    auto *column = new QWidget(centre);
-    column->setObjectName(u"basic-column"_s);
-    column->setMaximumWidth(kMaxColumnWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centreLayout->addWidget(column, 1, Qt::AlignTop);
-    contentLayout()->addWidget(centre);
-
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
+    QVBoxLayout *layout = contentLayout();
     LifestyleReflectionCard::Options cardOptions;
     cardOptions.editButton = true;
     cardOptions.collapsible = true;
     cardOptions.step = kStep.toString();
     cardOptions.beforeOpening = [this] { _goNextSyncOnly(); };
-    m_lifestyleCard = new LifestyleReflectionCard(m_record, std::move(cardOptions), column);
+    m_lifestyleCard = new LifestyleReflectionCard(m_record, std::move(cardOptions));
     layout->addWidget(m_lifestyleCard);
 
-    auto *section = new SectionCard(u"お客様情報"_s, _buildCustomerSection(), column);
+    auto *section = new SectionCard(u"お客様情報"_s, _buildCustomerSection());
     section->setObjectName(u"basic-customer-section"_s);
     layout->addWidget(section);
     layout->addSpacing(kSectionGap);
@@ -181,7 +163,8 @@ QWidget *BasicInfoScreen::_buildCustomerSection()
 
     TextFieldOptions phoneOptions;
     phoneOptions.keyboardType = KeyboardType::Phone;
-    phoneOptions.inputFormatters = {TextInputFilter::allow(phoneCharacters())};
+    phoneOptions.inputFormatters = {TextInputFilter::foldFullWidthDigits(), TextInputFilter::foldDashes(),
+                                    TextInputFilter::allow(phoneCharacters())};
     phoneOptions.autofillHints = {u"telephoneNumber"_s};
     layout->addWidget(textField(u"basic-phone"_s, u"電話番号"_s, m_phoneCtrl, phoneOptions));
     layout->addSpacing(kFieldGap);
@@ -197,7 +180,7 @@ QWidget *BasicInfoScreen::_buildCustomerSection()
     TextFieldOptions postalOptions;
     postalOptions.keyboardType = KeyboardType::Number;
     postalOptions.hint = u"例：1234567（ハイフンなし）"_s;
-    postalOptions.inputFormatters = {TextInputFilter::digitsOnly()};
+    postalOptions.inputFormatters = {TextInputFilter::foldFullWidthDigits(), TextInputFilter::digitsOnly()};
     postalOptions.maxLength = 7;
     postalOptions.helperText = u"住所は下の欄に入力してください。インターネット接続は不要です。"_s;
     layout->addWidget(textField(u"basic-postal-code"_s, u"現住所 郵便番号"_s, m_postalCodeCtrl, postalOptions));

@@ -118,6 +118,7 @@ HomeScreen::HomeScreen(QWidget *parent)
     note->setObjectName(u"homeNote"_s);
 
     m_resumeCard = new LifestyleResumeCard;
+    _watchResumeCard();
 
     QVBoxLayout *column = contentLayout();
     column->addSpacing(24);
@@ -168,6 +169,27 @@ void HomeScreen::rebuild()
     m_resumeCard->hide();
     m_resumeCard->deleteLater();
     m_resumeCard = fresh;
+    _watchResumeCard();
+}
+
+void HomeScreen::_watchResumeCard()
+{
+    connect(m_resumeCard, &LifestyleResumeCard::rebuilt, this, &HomeScreen::_orderTabStops);
+}
+
+void HomeScreen::_orderTabStops()
+{
+    // The card makes its buttons once its draft has loaded, after the buttons
+    // around it, which puts them last in the Tab order; they go where the card
+    // stands, after the start button.
+    QWidget *previous = m_startButton;
+    const QList<QAbstractButton *> cardButtons = m_resumeCard->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : cardButtons) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, m_resumeByPhoneButton);
+    setTabOrder(m_resumeByPhoneButton, m_savedAnswersButton);
 }
 
 void HomeScreen::startNewInterview()

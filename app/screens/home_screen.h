@@ -44,6 +44,8 @@ private:
     void openDraft(const DraftHearing &draft);
     void _openSavedAnswers();
     void _showErrorDialog(const QString &message, std::function<void()> closed = {});
+    void _watchResumeCard();
+    void _orderTabStops();
 
     DraftHearingStorage &m_storage;
     QPushButton *m_startButton;

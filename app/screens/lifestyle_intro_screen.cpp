@@ -36,7 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMaxColumnWidth = 760;
 constexpr int kBlockGap = 16;
 constexpr int kLineGap = 8;
 constexpr int kButtonGap = 12;
@@ -79,6 +78,14 @@ void setLabelText(QLabel *label, const QString &text)
 {
     if (label->text() != text)
         label->setText(text);
+}
+
+// The question or label above a field names it for assistive technology,
+// also as its labelled-by relation.
+void labelField(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
 }
 
 } // namespace
@@ -135,19 +142,10 @@ void LifestyleIntroScreen::setBasicInfoPageFactory(PageFactory factory)
 
 void LifestyleIntroScreen::_buildFrame()
 {
-    // One column at most 760 wide, centred in the page.
-    auto *centre = new QWidget(this);
-    auto *centreLayout = row(0);
-    centre->setLayout(centreLayout);
     QVBoxLayout *columnLayout = nullptr;
-    m_column = column(centre, 0, &columnLayout);
+    m_column = column(this, 0, &columnLayout);
     m_column->setObjectName(u"lifestyle-column"_s);
-    m_column->setMaximumWidth(kMaxColumnWidth);
-    m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centreLayout->addStretch(0);
-    centreLayout->addWidget(m_column, 1);
-    centreLayout->addStretch(0);
-    contentLayout()->addWidget(centre);
+    contentLayout()->addWidget(m_column);
 
     m_stageLabel = AppText::label(QString(), AppTypography::labelLarge, AppColors::primary, m_column);
     m_stageLabel->setObjectName(u"lifestyle-stage"_s);
@@ -341,7 +339,7 @@ InputTextEdit *LifestyleIntroScreen::_answerField(const QString &key, const QStr
     field->setProperty("variant", u"field"_s);
     field->setFont(AppTypography::font(AppTypography::input));
     field->setHint(hint);
-    field->setAccessibleName(hint);
+    field->setAccessibleDescription(hint);
     field->setTextFromCode(text);
     new TextEditLineRange(field, minLines, maxLines);
     // The model follows every edit; the field itself is never reset, so the
@@ -378,15 +376,18 @@ QWidget *LifestyleIntroScreen::_buildOpening()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
-    layout->addWidget(_question(u"新しい住まいで、「こんな時間を過ごせたらうれしい」と思うのは、どんなときですか？"_s));
+    QLabel *question = _question(u"新しい住まいで、「こんな時間を過ごせたらうれしい」と思うのは、どんなときですか？"_s);
+    layout->addWidget(question);
     layout->addWidget(AppText::label(u"今はぼんやりしたイメージでも大丈夫です。"_s, AppTypography::bodyLarge,
                                      AppColors::onSurfaceVariant));
     layout->addSpacing(4);
     layout->addWidget(_examples(u"家族と映画を楽しむ／ひとりでゆっくり読書する／友人と食事を囲む"_s));
     layout->addSpacing(kLineGap);
-    layout->addWidget(_answerField(u"lifestyle-opening"_s, m_controller->reflection().opening,
-                                   u"思い浮かんだ言葉を、自由に書いてください"_s,
-                                   [this](const QString &text) { m_controller->setOpening(text); }));
+    InputTextEdit *field = _answerField(u"lifestyle-opening"_s, m_controller->reflection().opening,
+                                        u"思い浮かんだ言葉を、自由に書いてください"_s,
+                                        [this](const QString &text) { m_controller->setOpening(text); });
+    labelField(question, field);
+    layout->addWidget(field);
     return content;
 }
 
@@ -404,7 +405,13 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
     }
     QLabel *question = _question(QString());
     layout->addWidget(question);
-    _onRefresh([this, question, step] { setLabelText(question, m_controller->questionForStep(step)); });
+    const QString hint = step == 2 ? u"その他の相手や、補足があれば自由に"_s : u"短い言葉でも大丈夫です"_s;
+    InputTextEdit *field = _answerField(m_controller->answerFieldKey(step), r.answer(key), hint,
+                                        [this, key](const QString &text) { m_controller->setAnswer(key, text); });
+    _onRefresh([this, question, field, step] {
+        setLabelText(question, m_controller->questionForStep(step));
+        labelField(question, field);
+    });
 
     if (step == 2) {
         auto *chips = row(kLineGap);
@@ -432,9 +439,7 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
     }
 
     layout->addSpacing(kLineGap);
-    const QString hint = step == 2 ? u"その他の相手や、補足があれば自由に"_s : u"短い言葉でも大丈夫です"_s;
-    layout->addWidget(_answerField(m_controller->answerFieldKey(step), r.answer(key), hint,
-                                   [this, key](const QString &text) { m_controller->setAnswer(key, text); }));
+    layout->addWidget(field);
 
     if (hasOpening) {
         QPushButton *useOpening = AppButtons::text(u"先ほどの回答を使って次へ"_s);
@@ -477,12 +482,19 @@ QWidget *LifestyleIntroScreen::_buildFamilyList()
         }
         auto *actions = row(4);
         actions->addStretch(1);
+        // Each card has the same two buttons; their names say whose entry.
+        const QString whose = entry.label();
+        const QString description = blankHobby ? QString() : entry.hobby;
         QPushButton *edit = AppButtons::text(u"見直す"_s);
         edit->setObjectName(u"hobby-edit-"_s + entry.id);
+        edit->setAccessibleName(u"%1の分を見直す"_s.arg(whose));
+        edit->setAccessibleDescription(description);
         AppButtons::setIcon(edit, AppIcons::edit);
         connect(edit, &QPushButton::clicked, m_controller, [this, id = entry.id] { m_controller->editHobby(id); });
         QPushButton *remove = AppButtons::text(u"取り除く"_s);
         remove->setObjectName(u"hobby-remove-"_s + entry.id);
+        remove->setAccessibleName(u"%1の分を取り除く"_s.arg(whose));
+        remove->setAccessibleDescription(description);
         AppButtons::setIcon(remove, AppIcons::deleteOutlined);
         connect(remove, &QPushButton::clicked, m_controller,
                 [this, id = entry.id] { m_controller->removeHobby(id); });
@@ -531,9 +543,13 @@ QWidget *LifestyleIntroScreen::_buildHobbyWho()
     });
 
     layout->addSpacing(kLineGap);
-    layout->addWidget(AppText::label(u"呼び名（任意）"_s, AppTypography::labelLarge));
-    layout->addWidget(_answerField(u"nickname-"_s + entry.id, entry.nickname, u"例：家族1、太郎"_s,
-                                   [this](const QString &text) { m_controller->setHobbyNickname(text); }, 1, 4));
+    QLabel *nicknameLabel = AppText::label(u"呼び名（任意）"_s, AppTypography::labelLarge);
+    layout->addWidget(nicknameLabel);
+    InputTextEdit *nickname = _answerField(u"nickname-"_s + entry.id, entry.nickname, u"例：家族1、太郎"_s,
+                                           [this](const QString &text) { m_controller->setHobbyNickname(text); },
+                                           1, 4);
+    labelField(nicknameLabel, nickname);
+    layout->addWidget(nickname);
 
     auto *byFamily = new CheckboxListTile(u"ご家族が代わりに記入しています"_s);
     byFamily->setObjectName(u"lifestyle-by-family"_s);
@@ -549,15 +565,18 @@ QWidget *LifestyleIntroScreen::_buildHobbyText()
     const LifestyleHobby &entry = *m_controller->editedHobby();
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
-    layout->addWidget(_question(m_controller->hobbyQuestion()));
+    QLabel *question = _question(m_controller->hobbyQuestion());
+    layout->addWidget(question);
     layout->addWidget(AppText::label(u"これから楽しんでみたいことでも大丈夫です。"_s, AppTypography::bodyLarge,
                                      AppColors::onSurfaceVariant));
     layout->addSpacing(4);
     layout->addWidget(_examples(u"読書／料理／ペットとの時間"_s,
                                 u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
     layout->addSpacing(kLineGap);
-    layout->addWidget(_answerField(u"hobby-"_s + entry.id, entry.hobby, QString(),
-                                   [this](const QString &text) { m_controller->setHobbyText(text); }));
+    InputTextEdit *field = _answerField(u"hobby-"_s + entry.id, entry.hobby, QString(),
+                                        [this](const QString &text) { m_controller->setHobbyText(text); });
+    labelField(question, field);
+    layout->addWidget(field);
     if (!TextUtil::isBlank(m_controller->reflection().opening)) {
         QPushButton *useOpening = AppButtons::text(u"最初に書いたことを使う"_s);
         useOpening->setObjectName(u"lifestyle-use-opening"_s);
@@ -572,14 +591,17 @@ QWidget *LifestyleIntroScreen::_buildHobbyEnjoyment()
     const LifestyleHobby &entry = *m_controller->editedHobby();
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
-    layout->addWidget(_question(m_controller->enjoymentQuestion()));
+    QLabel *question = _question(m_controller->enjoymentQuestion());
+    layout->addWidget(question);
     if (!entry.hobby.isEmpty()) {
         layout->addWidget(AppText::label(u"好きなこと："_s + entry.hobby, AppTypography::bodyLarge,
                                          AppColors::onSurfaceVariant));
     }
     layout->addSpacing(kLineGap);
-    layout->addWidget(_answerField(u"enjoyment-"_s + entry.id, entry.enjoyment, QString(),
-                                   [this](const QString &text) { m_controller->setHobbyEnjoyment(text); }));
+    InputTextEdit *field = _answerField(u"enjoyment-"_s + entry.id, entry.enjoyment, QString(),
+                                        [this](const QString &text) { m_controller->setHobbyEnjoyment(text); });
+    labelField(question, field);
+    layout->addWidget(field);
     layout->addWidget(AppText::label(u"まだ決まっていなくても大丈夫です。"_s, AppTypography::bodyMedium,
                                      AppColors::onSurfaceVariant));
     return content;

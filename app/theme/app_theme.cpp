@@ -2,12 +2,12 @@
 
 #include "app_colors.h"
 #include "app_icons.h"
+#include "app_style.h"
 #include "app_typography.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QStyleFactory>
 
 #include <utility>
 #include <vector>
@@ -49,7 +49,8 @@ QScrollArea {
     background: transparent;
     border: none;
 }
-QScrollArea > QWidget > QWidget {
+/* The scrolled content only: the scroll bars draw themselves. */
+QScrollArea > QWidget#qt_scrollarea_viewport > QWidget {
     background: transparent;
 }
 
@@ -175,46 +176,18 @@ QComboBox[variant="field"]::down-arrow {
     width: 0px;
     height: 0px;
 }
+/* The menu of a drop-down list: it opens below the field, on the
+   surfaceContainer of Material menus, with a hairline edge where no shadow
+   is drawn; the entries draw themselves. */
+QComboBox[variant="field"] {
+    combobox-popup: 0;
+}
 QComboBox[variant="field"] QAbstractItemView {
     background: @surfaceContainer;
-    border: none;
-    padding: 8px 0px;
+    border: 1px solid @outlineVariant;
+    padding: 0px;
     outline: 0px;
-    selection-background-color: @onSurfacePressed;
-    selection-color: @onSurface;
-    font-size: @inputSize;
 }
-QComboBox[variant="field"] QAbstractItemView::item {
-    min-height: 48px;
-    padding: 0px 16px;
-    color: @onSurface;
-}
-QComboBox[variant="field"] QAbstractItemView::item:hover,
-QComboBox[variant="field"] QAbstractItemView::item:selected {
-    background: @onSurfaceHover;
-}
-
-/* Scroll bars: thin rounded thumbs that keep out of the content's way. */
-QScrollBar:vertical {
-    background: transparent;
-    width: 12px;
-    margin: 0px;
-}
-QScrollBar:horizontal {
-    background: transparent;
-    height: 12px;
-    margin: 0px;
-}
-QScrollBar::handle:vertical, QScrollBar::handle:horizontal {
-    background: @scrollThumb;
-    border-radius: 3px;
-    margin: 3px;
-}
-QScrollBar::handle:vertical { min-height: 40px; }
-QScrollBar::handle:horizontal { min-width: 40px; }
-QScrollBar::handle:hover { background: @scrollThumbHover; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; }
-QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QToolTip {
     background: @inverseSurface;
@@ -243,6 +216,7 @@ std::vector<std::pair<QString, QString>> styleTokens()
         {u"@onSurfaceHover"_s, cssColor(onSurface, hoverOpacity)},
         {u"@onSurfacePressed"_s, cssColor(onSurface, pressedOpacity)},
         {u"@onSurface"_s, cssColor(onSurface)},
+        {u"@outlineVariant"_s, cssColor(outlineVariant)},
         {u"@outline"_s, cssColor(outline)},
         {u"@inverseSurface"_s, cssColor(inverseSurface)},
         {u"@inverseOnSurface"_s, cssColor(inverseOnSurface)},
@@ -250,8 +224,6 @@ std::vector<std::pair<QString, QString>> styleTokens()
         {u"@inputFill"_s, cssColor(surfaceContainerHighest, inputFillOpacity)},
         {u"@disabledContainer"_s, cssColor(onSurface, disabledContainerOpacity)},
         {u"@disabledContent"_s, cssColor(onSurface, disabledContentOpacity)},
-        {u"@scrollThumbHover"_s, cssColor(onSurfaceVariant, 0.6)},
-        {u"@scrollThumb"_s, cssColor(onSurfaceVariant, 0.35)},
         {u"@buttonSize"_s, px(AppTypography::button.pixelSize)},
         {u"@buttonWeight"_s, QString::number(AppTypography::button.weight)},
         {u"@labelLargeSize"_s, px(AppTypography::labelLarge.pixelSize)},
@@ -325,8 +297,7 @@ QString styleSheet()
 
 void apply(QApplication &application)
 {
-    if (QStyle *fusion = QStyleFactory::create(u"Fusion"_s))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new AppStyle);
     QApplication::setPalette(palette());
     QApplication::setFont(AppTypography::font(AppTypography::bodyMedium));
     application.setStyleSheet(styleSheet());

@@ -1,6 +1,7 @@
 #include "app_dialog.h"
 
 #include "app_buttons.h"
+#include "app_dialog_accessible.h"
 #include "dialog_scrim.h"
 #include "navigation_stack.h"
 #include "theme/app_colors.h"
@@ -51,6 +52,7 @@ AppDialog::AppDialog(QWidget *anchor)
     // screenshots see it as part of the window.
     setWindowFlags(Qt::Widget);
     setObjectName(u"appDialog"_s);
+    AppDialogAccessible::installFactory();
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
 
@@ -102,6 +104,7 @@ void AppDialog::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+    updateAccessibleName();
 }
 
 void AppDialog::setMessage(const QString &message)
@@ -116,6 +119,7 @@ void AppDialog::setMessage(const QString &message)
     label->setPalette(palette);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContentWidget(label);
+    updateAccessibleName();
 }
 
 void AppDialog::setContentWidget(QWidget *content)
@@ -141,6 +145,8 @@ QPushButton *AppDialog::addButton(const QString &text, ButtonKind kind, int resu
     case ButtonKind::Filled:
         button = AppButtons::filled(text, m_actions);
         AppButtons::makeCompact(button);
+        // Enter answers with the filled action, wherever the focus is.
+        button->setDefault(true);
         break;
     case ButtonKind::Outlined:
         button = AppButtons::outlined(text, m_actions);
@@ -183,7 +189,9 @@ void AppDialog::done(int result)
     m_finished = true;
     const QPointer<QWidget> previousFocus = m_previousFocus;
     QDialog::done(result);
-    if (previousFocus && previousFocus->isVisible())
+    // The answer may have opened another dialog, which holds the focus now
+    // and keeps the page below disabled: then the page waits for it.
+    if (previousFocus && previousFocus->isVisible() && previousFocus->isEnabled())
         previousFocus->setFocus(Qt::OtherFocusReason);
     // One dialog, one answer: the scrim takes the dialog with it.
     m_scrim->deleteLater();
@@ -306,6 +314,19 @@ int AppDialog::naturalWidth() const
     if (auto *message = qobject_cast<const QLabel *>(m_content); message && message->objectName() == u"dialogMessage"_s)
         width = qMax(width, unbroken(message) + content.left() + content.right());
     return width;
+}
+
+void AppDialog::updateAccessibleName()
+{
+    // Read out by its title; a dialog without one by its message.
+    QString name = m_title->text();
+    if (name.isEmpty()) {
+        if (auto *message = qobject_cast<const QLabel *>(m_content);
+            message && message->objectName() == u"dialogMessage"_s) {
+            name = message->text();
+        }
+    }
+    setAccessibleName(name);
 }
 
 void AppDialog::focusFirstChild()

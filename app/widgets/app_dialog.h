@@ -88,6 +88,7 @@ private:
     void reposition();
     int naturalWidth() const;
     void focusFirstChild();
+    void updateAccessibleName();
 
     QPointer<DialogScrim> m_scrim;
     QVBoxLayout *m_layout;

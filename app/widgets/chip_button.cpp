@@ -1,5 +1,6 @@
 #include "chip_button.h"
 
+#include "app_accessibility.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_typography.h"
@@ -22,6 +23,7 @@ ChipButton::ChipButton(const QString &text, bool showsCheckmark, QWidget *parent
     : QAbstractButton(parent)
     , m_showsCheckmark(showsCheckmark)
 {
+    AppAccessibility::installFactory();
     setText(text);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

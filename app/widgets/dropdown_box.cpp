@@ -1,11 +1,13 @@
 #include "dropdown_box.h"
 
+#include "dropdown_menu_delegate.h"
+#include "hover_refresh.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
 #include <QListView>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -23,11 +25,15 @@ DropdownBox::DropdownBox(QWidget *parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    // The styled delegate lets the style sheet size and colour the entries.
+    // Focus by click and Tab, never by the wheel passing over it.
+    setFocusPolicy(Qt::StrongFocus);
     auto *view = new QListView(this);
     view->setObjectName(u"dropdownList"_s);
+    view->setMouseTracking(true);
+    view->setUniformItemSizes(true);
     setView(view);
-    setItemDelegate(new QStyledItemDelegate(this));
+    m_delegate = new DropdownMenuDelegate(this);
+    setItemDelegate(m_delegate);
 }
 
 void DropdownBox::paintEvent(QPaintEvent *event)
@@ -38,4 +44,25 @@ void DropdownBox::paintEvent(QPaintEvent *event)
                                      : AppColors::withOpacity(AppColors::onSurface, AppColors::disabledContentOpacity);
     const QPixmap arrow = AppIcons::pixmap(AppIcons::arrowDropDown, kArrowSize, color, devicePixelRatioF());
     painter.drawPixmap(width() - kArrowEndInset - kArrowSize, (height() - kArrowSize) / 2, arrow);
+}
+
+void DropdownBox::wheelEvent(QWheelEvent *event)
+{
+    // Left to the page below, which scrolls.
+    event->ignore();
+}
+
+void DropdownBox::showPopup()
+{
+    m_delegate->setChosenRow(currentIndex());
+    QComboBox::showPopup();
+    if (QWidget *menu = view()->parentWidget(); menu && menu->isWindow())
+        menu->setObjectName(u"dropdownMenu"_s);
+}
+
+void DropdownBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The pointer may have closed the menu over another field.
+    HoverRefresh::schedule(this);
 }

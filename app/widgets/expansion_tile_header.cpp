@@ -1,8 +1,10 @@
 #include "expansion_tile_header.h"
 
+#include "app_accessibility.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -25,6 +27,7 @@ ExpansionTileHeader::ExpansionTileHeader(const QString &title, QWidget *parent)
     , m_texts(this, title, u"expansionTileTitle"_s, u"expansionTileSubtitle"_s)
     , m_turn(new QVariantAnimation(this))
 {
+    AppAccessibility::installFactory();
     setObjectName(u"expansionTileHeader"_s);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -67,7 +70,14 @@ void ExpansionTileHeader::setSubtitle(const QString &subtitle)
 
 void ExpansionTileHeader::setOpen(bool open, bool animate)
 {
-    m_open = open;
+    if (open != m_open) {
+        m_open = open;
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     const qreal target = open ? 180.0 : 0.0;
     m_turn->stop();
     if (!animate) {

@@ -25,6 +25,7 @@ public:
 
     // Turns the chevron; animated unless `animate` is false.
     void setOpen(bool open, bool animate);
+    bool isOpen() const { return m_open; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;

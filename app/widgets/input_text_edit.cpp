@@ -2,7 +2,9 @@
 
 #include "theme/app_typography.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QtMath>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -71,14 +73,32 @@ QVariant InputTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return QPlainTextEdit::inputMethodQuery(query);
 }
 
-QSize InputTextEdit::sizeHint() const
+int InputTextEdit::lineHeight() const
 {
+    // What the plain-text layout gives a line of the document's font (the
+    // style sheet's, once polished), measured on the first line when laid out.
+    const QTextBlock first = document()->firstBlock();
+    if (const QTextLayout *layout = first.layout(); layout && layout->lineCount() > 0)
+        return qCeil(layout->lineAt(0).height());
+    return QFontMetrics(document()->defaultFont()).height();
+}
+
+int InputTextEdit::heightForLines(int lines) const
+{
+    // Border and padding as the style sheet draws them: all of the editor
+    // that is not its viewport, once laid out.
     const QMargins margins = contentsMargins();
     const QMargins viewport = viewportMargins();
-    const int lines = fontMetrics().lineSpacing() * m_visibleLines;
-    const int documentMargins = qRound(document()->documentMargin() * 2);
-    const int chrome = 2 * frameWidth() + margins.top() + margins.bottom() + viewport.top() + viewport.bottom();
-    return QSize(QPlainTextEdit::sizeHint().width(), lines + documentMargins + chrome);
+    int chrome = 2 * frameWidth() + margins.top() + margins.bottom() + viewport.top() + viewport.bottom();
+    if (m_chrome >= 0)
+        chrome = m_chrome;
+    const int documentMargins = qCeil(document()->documentMargin() * 2);
+    return lineHeight() * lines + documentMargins + chrome;
+}
+
+QSize InputTextEdit::sizeHint() const
+{
+    return QSize(QPlainTextEdit::sizeHint().width(), heightForLines(m_visibleLines));
 }
 
 QSize InputTextEdit::minimumSizeHint() const
@@ -90,12 +110,52 @@ void InputTextEdit::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        updateHeight();
+        scheduleHeightUpdate();
+}
+
+bool InputTextEdit::viewportEvent(QEvent *event)
+{
+    // The style sheet's border and padding reach the viewport's geometry
+    // only some time after polishing; measure them whenever it changes.
+    if (event->type() == QEvent::Resize) {
+        const int chrome = height() - viewport()->height();
+        if (chrome != m_chrome && isVisible()) {
+            m_chrome = chrome;
+            scheduleHeightUpdate();
+        }
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+bool InputTextEdit::event(QEvent *event)
+{
+    const bool result = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Polish)
+        scheduleHeightUpdate();
+    return result;
+}
+
+void InputTextEdit::scheduleHeightUpdate()
+{
+    // The new font and padding are laid out by the time this runs.
+    if (m_heightUpdateScheduled)
+        return;
+    m_heightUpdateScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_heightUpdateScheduled = false;
+            updateHeight();
+        },
+        Qt::QueuedConnection);
 }
 
 void InputTextEdit::updateHeight()
 {
-    setFixedHeight(sizeHint().height());
+    const int height = sizeHint().height();
+    if (this->height() != height || minimumHeight() != height)
+        setFixedHeight(height);
+    Q_EMIT heightFitted();
 }
 
 void InputTextEdit::paintEvent(QPaintEvent *event)

@@ -25,6 +25,10 @@ public:
     Qt::EnterKeyType enterKeyType() const { return m_enterKeyType; }
 
     int visibleLines() const { return m_visibleLines; }
+    // The height of one line of text, and of the whole editor showing
+    // `lines` whole lines.
+    int lineHeight() const;
+    int heightForLines(int lines) const;
 
     void setTextFromCode(const QString &text);
 
@@ -35,14 +39,20 @@ public:
 Q_SIGNALS:
     // The user changed the text (after the filters).
     void textEdited(const QString &text);
+    // The editor has taken the height of its visible lines again (after a
+    // change of font or style).
+    void heightFitted();
 
 protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void onContentsChanged();
     void updateHeight();
+    void scheduleHeightUpdate();
 
     QList<TextInputFilter> m_filters;
     QString m_acceptedText;
@@ -50,4 +60,7 @@ private:
     Qt::EnterKeyType m_enterKeyType = Qt::EnterKeyReturn;
     int m_visibleLines;
     bool m_settingFromCode = false;
+    bool m_heightUpdateScheduled = false;
+    // Border and padding around the viewport, once measured.
+    int m_chrome = -1;
 };

@@ -62,6 +62,7 @@ LabeledTextField::LabeledTextField(const QString &label, TextController *control
     editorWidget->setInputMethodHints(inputMethodHintsForOptions());
     editorWidget->setProperty("autofillHints", m_options.autofillHints);
     editorWidget->setAccessibleName(label);
+    m_label->setBuddy(editorWidget);
     connect(controller, &TextController::textChanged, this, &LabeledTextField::onControllerChanged);
 
     auto *layout = new QVBoxLayout(this);

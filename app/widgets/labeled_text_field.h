@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "text_controller.h"
 #include "text_field_options.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@ QT_END_NAMESPACE
 
 class InputLineEdit;
 class InputTextEdit;
-class TextController;
 
 // A label line in labelLarge, 8 below it a filled, rounded text field bound
 // to a controller that the page owns, and an optional helper line.

@@ -120,10 +120,12 @@ void LifestyleResumeCard::rebuild()
         column->addWidget(reload);
         column->setAlignment(reload, Qt::AlignHCenter);
         show();
+        Q_EMIT rebuilt();
         return;
     }
     if (!m_draft) {
         hide();
+        Q_EMIT rebuilt();
         return;
     }
 
@@ -160,4 +162,5 @@ void LifestyleResumeCard::rebuild()
     column->setContentsMargins(0, kOuterSpace, 0, kOuterSpace);
     column->addWidget(card);
     show();
+    Q_EMIT rebuilt();
 }

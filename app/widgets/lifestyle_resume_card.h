@@ -25,6 +25,9 @@ public:
 Q_SIGNALS:
     // Emitted after every finished load (successful or not), for tests.
     void reloaded();
+    // The card's content was made anew; its buttons stand last in the
+    // window's Tab order until the page puts them in place.
+    void rebuilt();
 
 private:
     void _reload();

@@ -19,6 +19,9 @@ OutlineDropdownField::OutlineDropdownField(const QString &label, const QList<Dro
     m_label->setObjectName(u"fieldLabel"_s);
     m_box->setObjectName(u"fieldDropdown"_s);
     m_box->setAccessibleName(label);
+    // On Linux a combo box's name is its current value; the label reaches
+    // assistive technology as the box's labelled-by relation.
+    m_label->setBuddy(m_box);
     m_box->setFont(AppTypography::font(AppTypography::input));
 
     auto *layout = new QVBoxLayout(this);

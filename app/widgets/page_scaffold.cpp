@@ -1,9 +1,12 @@
 #include "page_scaffold.h"
 
 #include "app_bar.h"
+#include "hover_refresh.h"
 #include "theme/app_spacing.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,24 +29,38 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page is read, not a place to stop when tabbing through controls.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_scrollArea, 1);
 
-    // The column fills at least the visible height and keeps its content at
-    // the top; the stretch below takes what is left.
+    // One column at most kMaxColumnWidth wide, centred, so that a wide window
+    // does not stretch fields and buttons beyond reading width. It fills at
+    // least the visible height and keeps its content at the top.
     auto *canvas = new QWidget;
     canvas->setObjectName(u"pageCanvas"_s);
-    auto *canvasLayout = new QVBoxLayout(canvas);
+    auto *canvasLayout = new QHBoxLayout(canvas);
     canvasLayout->setContentsMargins(margins == Margins::Input ? AppSpacing::pagePadding()
                                                                : AppSpacing::pagePaddingNoKeyboard());
     canvasLayout->setSpacing(0);
     auto *column = new QWidget(canvas);
     column->setObjectName(u"pageContent"_s);
-    m_contentLayout = new QVBoxLayout(column);
+    column->setMaximumWidth(kMaxColumnWidth);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_contentLayout = new QVBoxLayout;
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(0);
-    canvasLayout->addWidget(column);
-    canvasLayout->addStretch(1);
+    columnLayout->addLayout(m_contentLayout);
+    columnLayout->addStretch(1);
+    canvasLayout->addStretch(0);
+    canvasLayout->addWidget(column, 1);
+    canvasLayout->addStretch(0);
     m_scrollArea->setWidget(canvas);
+
+    // Scrolling moves the page under a resting pointer.
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { HoverRefresh::schedule(this); });
 }
 
 PageScaffold::~PageScaffold() = default;

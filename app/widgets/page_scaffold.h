@@ -19,6 +19,9 @@ class POLANICA_APP_EXPORT PageScaffold : public QWidget
     Q_OBJECT
 
 public:
+    // The widest the page's column gets; wider windows centre it.
+    static constexpr int kMaxColumnWidth = 760;
+
     // Which page margins the column uses (AppSpacing).
     enum class Margins { Input, NoKeyboard };
 

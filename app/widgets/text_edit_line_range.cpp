@@ -17,39 +17,9 @@ TextEditLineRange::TextEditLineRange(InputTextEdit *edit, int minLines, int maxL
     // The plain-text layout measures its document in wrapped lines.
     connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &TextEditLineRange::fit);
-    edit->installEventFilter(this);
-}
-
-bool TextEditLineRange::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_edit) {
-        switch (event->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Polish:
-            // The field resets itself to its smallest height on these; fit
-            // again once it has.
-            scheduleFit();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void TextEditLineRange::scheduleFit()
-{
-    if (m_fitScheduled)
-        return;
-    m_fitScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fitScheduled = false;
-            fit();
-        },
-        Qt::QueuedConnection);
+    // The field resets itself to its smallest height after a change of font
+    // or style; fit again once it has.
+    connect(edit, &InputTextEdit::heightFitted, this, &TextEditLineRange::fit);
 }
 
 void TextEditLineRange::fit()
@@ -58,8 +28,7 @@ void TextEditLineRange::fit()
         return;
     const int documentLines = qRound(m_edit->document()->documentLayout()->documentSize().height());
     m_shownLines = qBound(m_minLines, documentLines, m_maxLines);
-    const int lineSpacing = m_edit->fontMetrics().lineSpacing();
-    const int height = m_edit->sizeHint().height() + (m_shownLines - m_edit->visibleLines()) * lineSpacing;
+    const int height = m_edit->heightForLines(m_shownLines);
     if (m_edit->height() != height || m_edit->minimumHeight() != height)
         m_edit->setFixedHeight(height);
 }

@@ -22,16 +22,11 @@ public:
     // The number of lines the field is tall now.
     int shownLines() const { return m_shownLines; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fit();
-    void scheduleFit();
 
     QPointer<InputTextEdit> m_edit;
     const int m_minLines;
     const int m_maxLines;
     int m_shownLines;
-    bool m_fitScheduled = false;
 };

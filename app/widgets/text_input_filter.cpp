@@ -33,6 +33,16 @@ qsizetype offsetAfterCharacters(const QString &text, qsizetype count)
     return position;
 }
 
+// Each character of `text` through `fold`; one UTF-16 unit for another, so the
+// cursor stays where it was.
+template<typename Fold>
+QString foldEach(QString text, Fold fold)
+{
+    for (QChar &ch : text)
+        ch = QChar(fold(ch.unicode()));
+    return text;
+}
+
 } // namespace
 
 TextInputFilter::TextInputFilter(Kind kind, QRegularExpression pattern, int maxCharacters)
@@ -50,6 +60,16 @@ TextInputFilter TextInputFilter::allow(const QRegularExpression &pattern)
 TextInputFilter TextInputFilter::digitsOnly()
 {
     return allow(QRegularExpression(u"[0-9]"_s));
+}
+
+TextInputFilter TextInputFilter::foldFullWidthDigits()
+{
+    return TextInputFilter(Kind::FoldDigits, QRegularExpression(), 0);
+}
+
+TextInputFilter TextInputFilter::foldDashes()
+{
+    return TextInputFilter(Kind::FoldDashes, QRegularExpression(), 0);
 }
 
 TextInputFilter TextInputFilter::acceptWhole(const QRegularExpression &pattern)
@@ -71,6 +91,31 @@ TextInputFilter::Edit TextInputFilter::apply(const QString &before, const Edit &
         const QString tail = keepMatches(m_pattern, QStringView(edit.text).mid(cursor));
         return Edit{head + tail, head.size()};
     }
+    case Kind::FoldDigits:
+        return Edit{foldEach(edit.text,
+                             [](char16_t ch) -> char16_t {
+                                 return ch >= u'０' && ch <= u'９' ? char16_t(ch - u'０' + u'0') : ch;
+                             }),
+                    edit.cursor};
+    case Kind::FoldDashes:
+        return Edit{foldEach(edit.text,
+                             [](char16_t ch) -> char16_t {
+                                 switch (ch) {
+                                 case u'ー': // long vowel mark, the hyphen key in kana mode
+                                 case u'ｰ':
+                                 case u'‐':
+                                 case u'‑':
+                                 case u'‒':
+                                 case u'–':
+                                 case u'—':
+                                 case u'―':
+                                 case u'−':
+                                     return u'－';
+                                 default:
+                                     return ch;
+                                 }
+                             }),
+                    edit.cursor};
     case Kind::AcceptWhole:
         if (m_pattern.match(edit.text).hasMatch())
             return edit;

@@ -23,6 +23,12 @@ public:
     static TextInputFilter allow(const QRegularExpression &pattern);
     // ASCII digits only.
     static TextInputFilter digitsOnly();
+    // Turns full-width digits (what a Japanese input method gives by default)
+    // into ASCII digits; put it before the filters that keep digits.
+    static TextInputFilter foldFullWidthDigits();
+    // Turns the dashes an input method may give for the hyphen key (long
+    // vowel mark, minus sign, en dash, …) into the full-width hyphen-minus.
+    static TextInputFilter foldDashes();
     // Refuses an edit whose whole new text does not match `pattern`; the text
     // stays as it was before the edit.
     static TextInputFilter acceptWhole(const QRegularExpression &pattern);
@@ -37,7 +43,7 @@ public:
     static qsizetype characterCount(const QString &text);
 
 private:
-    enum class Kind { Allow, AcceptWhole, MaxLength };
+    enum class Kind { Allow, AcceptWhole, MaxLength, FoldDigits, FoldDashes };
 
     TextInputFilter(Kind kind, QRegularExpression pattern, int maxCharacters);
 

@@ -54,4 +54,5 @@ void TileTexts::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
+    m_row->setAccessibleDescription(subtitle);
 }

@@ -12,8 +12,8 @@ QT_END_NAMESPACE
 
 // The title and optional subtitle stacked at the text side of a clickable
 // tile row. Clicks pass through the labels to the row, and the row's own text
-// and accessible name follow the title so keyboard and screen-reader users
-// meet the same words.
+// and accessible name follow the title (its accessible description the
+// subtitle) so keyboard and screen-reader users meet the same words.
 class TileTexts final
 {
 public:

@@ -1,5 +1,6 @@
 #include "toggle_tile.h"
 
+#include "app_accessibility.h"
 #include "app_text.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ ToggleTile::ToggleTile(const QString &title, QWidget *parent)
     : QAbstractButton(parent)
     , m_texts(this, title, u"tileTitle"_s, u"tileSubtitle"_s)
 {
+    AppAccessibility::installFactory();
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

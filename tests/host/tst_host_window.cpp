@@ -1,6 +1,7 @@
 #include "engine_project.h"
 #include "engine_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void activationKeepsFocusInsideView();
     void closeDestroysViewThenWindow();
     void destroyBeforeFirstFrameShowsNothing();
+    void windowIsAFrameToAssistiveTechnology();
 };
 
 void TestHostWindow::cleanup()
@@ -212,4 +214,19 @@ void TestHostWindow::destroyBeforeFirstFrameShowsNothing()
 }
 
 QTEST_MAIN(TestHostWindow)
+void TestHostWindow::windowIsAFrameToAssistiveTechnology()
+{
+    EngineWindow window(fakeProject(u"root"_s));
+    QVERIFY(window.create(kTitle, kOrigin, kSize));
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window.window());
+    QVERIFY(frame);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), kTitle);
+    // The view inside stays a client area, and the frame's child.
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(window.view());
+    QCOMPARE(view->role(), QAccessible::Client);
+    QCOMPARE(view->parent(), frame);
+    window.destroy();
+}
+
 #include "tst_host_window.moc"

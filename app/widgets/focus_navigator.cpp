@@ -1,0 +1,122 @@
+#include "focus_navigator.h"
+
+#include "focus_ring.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+
+namespace {
+
+// Room kept between the focused control and the edge of its scroll area, so
+// that its label above and some context stay in sight.
+constexpr int kVisibleMargin = 48;
+
+QPointer<FocusNavigator> s_instance;
+
+bool isEnterKey(const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier && !event->isAutoRepeat();
+}
+
+} // namespace
+
+FocusNavigator::FocusNavigator() = default;
+
+FocusNavigator::~FocusNavigator()
+{
+    delete m_ring;
+}
+
+void FocusNavigator::install()
+{
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (s_instance || !application)
+        return;
+    auto *navigator = new FocusNavigator;
+    navigator->setParent(application);
+    s_instance = navigator;
+    application->installEventFilter(navigator);
+    connect(application, &QApplication::focusChanged, navigator, &FocusNavigator::onFocusChanged);
+}
+
+FocusNavigator *FocusNavigator::instance()
+{
+    return s_instance;
+}
+
+void FocusNavigator::ensureVisible(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QWidget *child = widget;
+    for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) {
+            continue;
+        }
+        // A control taller than the viewport shows its top.
+        const int margin = qMax(0, qMin(kVisibleMargin, (area->viewport()->height() - child->height()) / 2));
+        area->ensureWidgetVisible(child, 0, margin);
+        child = area;
+    }
+}
+
+bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Space
+            || isEnterKey(key)) {
+            if (!m_keyboardInUse) {
+                m_keyboardInUse = true;
+                updateRing();
+            }
+        }
+        // Enter presses a focused button, as Space does; the key goes to the
+        // focused widget first, which is where the filter sees it.
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && isEnterKey(key) && button->hasFocus() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_keyboardInUse && event->spontaneous()) {
+            m_keyboardInUse = false;
+            updateRing();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusNavigator::onFocusChanged(QWidget *old, QWidget *now)
+{
+    Q_UNUSED(old);
+    ensureVisible(now);
+    updateRing();
+}
+
+void FocusNavigator::updateRing()
+{
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!m_keyboardInUse || !button) {
+        if (m_ring)
+            m_ring->setTarget(nullptr);
+        return;
+    }
+    if (!m_ring)
+        m_ring = new FocusRing;
+    m_ring->setTarget(button);
+}

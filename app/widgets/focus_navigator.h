@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "focus_ring.h"
+
+#include <QObject>
+#include <QPointer>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+// Keyboard use across the whole application, in one place:
+// - the focused control is always scrolled into view, however it got the
+//   focus (Tab, Enter moving to the next field, a click on a half-hidden
+//   field, a page giving the focus to its first field);
+// - Enter activates a focused button, chip or tile, as Space does;
+// - a focus ring marks the focused button, chip or tile while the keyboard
+//   is in use (a mouse click hides it, as on every desktop).
+class POLANICA_APP_EXPORT FocusNavigator final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs the navigator on the application; later calls do nothing.
+    static void install();
+    static FocusNavigator *instance();
+
+    ~FocusNavigator() override;
+    Q_DISABLE_COPY_MOVE(FocusNavigator)
+
+    // Scrolls every scroll area around `widget` so that it shows, with a
+    // little room around it.
+    static void ensureVisible(QWidget *widget);
+
+    FocusRing *ring() const { return m_ring; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FocusNavigator();
+
+    void onFocusChanged(QWidget *old, QWidget *now);
+    void updateRing();
+
+    QPointer<FocusRing> m_ring;
+    bool m_keyboardInUse = false;
+};
