@@ -89,6 +89,8 @@ private Q_SLOTS:
     void refusedWriteIsReported();
     void numberWithoutDigits();
     void lifestyleDraftFollowsPhoneDraft();
+    void anotherInterviewsOnlyCopyIsKept_data();
+    void anotherInterviewsOnlyCopyIsKept();
     void deleteByPhoneRemovesOneEntry();
     void draftSaveActionOutcome_data();
     void draftSaveActionOutcome();
@@ -274,6 +276,64 @@ void TestDraftHearingStorage::lifestyleDraftFollowsPhoneDraft()
     QCOMPARE(saveDraft(record, u"confirmation"_s).value(), true);
     QVERIFY(m_store->text(kKey).contains(u"\"step\":\"confirmation\""_s));
     QVERIFY(m_store->text(kLifestyleKey).contains(u"\"stage\":\"land_search\""_s));
+}
+
+void TestDraftHearingStorage::anotherInterviewsOnlyCopyIsKept_data()
+{
+    QTest::addColumn<QString>("storedPhone");   // the machine draft's number
+    QTest::addColumn<bool>("storedUnderPhone");  // also kept as a telephone draft
+    QTest::addColumn<bool>("sameInterview");
+    QTest::addColumn<QString>("savedPhone");    // the number of the interview saved now
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("other interview, no number: kept") << QString() << false << false << u"090-1111-2222"_s
+                                                      << false << true;
+    QTest::newRow("other interview, number never saved: kept")
+        << u"080-3333-4444"_s << false << false << u"090-1111-2222"_s << false << true;
+    QTest::newRow("other interview with its telephone draft: replaced")
+        << u"080-3333-4444"_s << true << false << u"090-1111-2222"_s << true << true;
+    QTest::newRow("same interview: replaced") << QString() << false << true << u"090-1111-2222"_s << true << true;
+    QTest::newRow("no number now, other interview: nothing saved")
+        << QString() << false << false << QString() << false << false;
+    QTest::newRow("no number now, same interview: saved") << QString() << false << true << QString() << true << true;
+}
+
+void TestDraftHearingStorage::anotherInterviewsOnlyCopyIsKept()
+{
+    QFETCH(QString, storedPhone);
+    QFETCH(bool, storedUnderPhone);
+    QFETCH(bool, sameInterview);
+    QFETCH(QString, savedPhone);
+    QFETCH(bool, replaced);
+    QFETCH(bool, result);
+
+    // The machine's draft: an interview kept on the lifestyle page.
+    HearingFormData first = recordWithPhone(storedPhone, u"佐藤 花子"_s);
+    first.lifestyleReflection.started = true;
+    if (storedUnderPhone)
+        QVERIFY(saveDraft(first, u"basic_info"_s).value());
+    else
+        LifestyleDraftStore::save(first, u"lifestyle"_s);
+    LifestyleDraftStore::waitForPendingWrites();
+    const QString stored = m_store->text(kLifestyleKey);
+    QVERIFY(stored.contains(u"佐藤 花子"_s));
+
+    HearingFormData second = sameInterview ? first : HearingFormData();
+    second.customerName = u"山田 太郎"_s;
+    second.phone = savedPhone;
+    second.lifestyleReflection.started = true;
+    QCOMPARE(saveDraft(second, u"plan_overview"_s).value(), result);
+    LifestyleDraftStore::waitForPendingWrites();
+
+    if (replaced) {
+        QVERIFY(m_store->text(kLifestyleKey).contains(u"山田 太郎"_s));
+    } else {
+        QCOMPARE(m_store->text(kLifestyleKey), stored);
+    }
+    // The telephone draft of the interview saved now is written either way.
+    if (!savedPhone.isEmpty())
+        QVERIFY(m_store->text(kKey).contains(u"山田 太郎"_s));
 }
 
 void TestDraftHearingStorage::deleteByPhoneRemovesOneEntry()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void resumeCardFollowsTheMachineDraft_data();
     void resumeCardFollowsTheMachineDraft();
     void newInterviewOpensTheLifestylePageAndReloadsOnReturn();
+    void cardReloadsWheneverHomeIsShownAgain();
     void oneMatchOpensBasicInformation_data();
     void oneMatchOpensBasicInformation();
     void wrongNumberOfDigits_data();
@@ -271,6 +272,34 @@ void TestHomeScreen::newInterviewOpensTheLifestylePageAndReloadsOnReturn()
     QVERIFY(QTest::qWaitFor([after] { return after->isVisible(); }));
     QVERIFY(after->draft().has_value());
     QVERIFY(after->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
+}
+
+void TestHomeScreen::cardReloadsWheneverHomeIsShownAgain()
+{
+    HearingFormData first;
+    first.customerName = u"佐藤 花子"_s;
+    first.lifestyleReflection.started = true;
+    LifestyleDraftStore::save(first, u"lifestyle"_s);
+    LifestyleDraftStore::waitForPendingWrites();
+    home()->rebuild();
+    QVERIFY(QTest::qWaitFor([this] { return home()->resumeCard()->draft().has_value(); }));
+
+    // A resumed interview, whose pages replace the machine's draft.
+    auto second = std::make_shared<HearingFormData>();
+    second->customerName = u"山田 太郎"_s;
+    second->lifestyleReflection.started = true;
+    QWidget *page = InterviewRouter::basicInfo(*second);
+    InterviewRouter::adoptRecord(page, second);
+    stack()->push(page);
+    LifestyleDraftStore::save(*second, u"basic_info"_s);
+    LifestyleDraftStore::waitForPendingWrites();
+
+    // Back home, the card offers what is stored now, not what it loaded before.
+    stack()->closeToFirst();
+    QVERIFY(QTest::qWaitFor([this] {
+        const auto draft = home()->resumeCard()->draft();
+        return draft && draft->record().customerName == u"山田 太郎"_s;
+    }));
 }
 
 void TestHomeScreen::oneMatchOpensBasicInformation_data()

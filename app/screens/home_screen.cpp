@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -192,6 +193,16 @@ void HomeScreen::_orderTabStops()
     setTabOrder(m_resumeByPhoneButton, m_savedAnswersButton);
 }
 
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    PageScaffold::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_shownBefore)
+        rebuild();
+    m_shownBefore = true;
+}
+
 void HomeScreen::startNewInterview()
 {
     NavigationStack *stack = NavigationStack::of(this);
@@ -202,7 +213,7 @@ void HomeScreen::startNewInterview()
     if (!page)
         return;
     InterviewRouter::adoptRecord(page, std::move(record));
-    stack->push(page, this, [this](const QVariant &) { rebuild(); });
+    stack->push(page);
 }
 
 void HomeScreen::_resumeByPhone()

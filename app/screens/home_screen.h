@@ -36,6 +36,11 @@ public:
     // again.
     void rebuild();
 
+protected:
+    // Shown again (every page above it closed): the card reloads, so that it
+    // never offers a draft that a page above replaced or removed.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void startNewInterview();
     void _resumeByPhone();
@@ -52,4 +57,5 @@ private:
     QPushButton *m_resumeByPhoneButton;
     QPushButton *m_savedAnswersButton;
     LifestyleResumeCard *m_resumeCard = nullptr;
+    bool m_shownBefore = false;
 };

@@ -90,7 +90,8 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
         std::function<void(bool)> reply;
         if (done)
             reply = [done = std::move(done)](bool saved) { done(StoreResult<bool>(saved)); };
-        LifestyleDraftStore::save(record, step, context, std::move(reply));
+        LifestyleDraftStore::save(record, step, context, std::move(reply),
+                                  LifestyleDraftStore::Replace::KeepOtherOnlyCopy);
         return;
     }
 
@@ -111,7 +112,8 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
     std::function<void(bool)> reply;
     if (done)
         reply = [done = std::move(done)](bool) { done(StoreResult<bool>(true)); };
-    LifestyleDraftStore::save(record, step, context, std::move(reply));
+    LifestyleDraftStore::save(record, step, context, std::move(reply),
+                              LifestyleDraftStore::Replace::KeepOtherOnlyCopy);
 }
 
 void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done)

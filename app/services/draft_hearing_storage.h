@@ -37,7 +37,9 @@ public:
     // number: the lifestyle draft store's result when the lifestyle reflection
     // was started, else false with nothing written. A started reflection is
     // also saved as the lifestyle draft next to a telephone-keyed draft (its
-    // outcome then does not count). May give the reflection a session id.
+    // outcome then does not count). The lifestyle draft of another interview
+    // is never replaced when it is that interview's only copy. May give the
+    // reflection a session id.
     void saveDraft(HearingFormData &record, const QString &step, QObject *context, StoreCallback<bool> done);
     // Every draft, newest first; single drafts that do not parse are skipped.
     void loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done);

@@ -1,5 +1,6 @@
 #include "lifestyle_draft_store.h"
 
+#include "draft_hearing_storage.h"
 #include "lifestyle_draft_scope.h"
 #include "models/hearing_form_data.h"
 #include "preferences_store.h"
@@ -109,6 +110,30 @@ bool storedDraftBelongsTo(PreferencesStore &store, const QString &sessionId)
         && JsonUtil::toQString(storedId->get_ref<const std::string &>()) == sessionId;
 }
 
+// True when the stored draft may be replaced by a save of the interview of
+// `sessionId`: nothing stored, the same interview, or another interview that
+// is also kept as a telephone-keyed draft. A value that cannot be read is kept.
+bool mayReplaceStoredDraft(PreferencesStore &store, const QString &sessionId)
+{
+    try {
+        if (storedDraftBelongsTo(store, sessionId))
+            return true;
+        const Json stored = parseObject(*store.read(storageKey()));
+        const Json *basicInfo = JsonUtil::member(stored, "basicInfo");
+        const QString phone = basicInfo && basicInfo->is_object() ? JsonUtil::textMember(*basicInfo, "phone") : QString();
+        const QString key = DraftHearingStorage::normalizePhone(phone);
+        if (key.isEmpty())
+            return false;
+        const std::optional<QByteArray> drafts = store.read(DraftHearingStorage::kStorageKey.toString());
+        if (!drafts)
+            return false;
+        const Json map = parseObject(*drafts);
+        return map.contains(JsonUtil::toStd(key));
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString LifestyleDraftStore::keyFor(const QString &profileId)
@@ -117,7 +142,7 @@ QString LifestyleDraftStore::keyFor(const QString &profileId)
 }
 
 void LifestyleDraftStore::save(HearingFormData &record, const QString &stage, QObject *context,
-                               std::function<void(bool)> done)
+                               std::function<void(bool)> done, Replace replace)
 {
     Q_ASSERT(context || !done);
     if (record.lifestyleReflection.sessionId.isEmpty())
@@ -135,10 +160,12 @@ void LifestyleDraftStore::save(HearingFormData &record, const QString &stage, QO
 
     SerialJobQueue &jobs = queue();
     jobs.enqueue([&jobs, store = &PreferencesStore::instance(), text = JsonUtil::dump(json),
-                  guard = QPointer<QObject>(context), done = std::move(done)]() mutable {
+                  sessionId = record.lifestyleReflection.sessionId, replace, guard = QPointer<QObject>(context),
+                  done = std::move(done)]() mutable {
         bool written = false;
         try {
-            written = store->write(storageKey(), QByteArrayView(text.data(), qsizetype(text.size())));
+            if (replace == Replace::Always || mayReplaceStoredDraft(*store, sessionId))
+                written = store->write(storageKey(), QByteArrayView(text.data(), qsizetype(text.size())));
         } catch (...) {
             written = false;
         }

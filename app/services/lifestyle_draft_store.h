@@ -35,12 +35,23 @@ public:
     // "lifestyle_draft_v1:" followed by the profile's scope.
     static QString keyFor(const QString &profileId);
 
+    // Whether a save may replace the draft of another interview.
+    enum class Replace {
+        // Whatever is stored: the lifestyle page, whose user chose to.
+        Always,
+        // Not when the stored draft is another interview's only copy (another
+        // session id, and no telephone-keyed draft under its number), nor
+        // when it cannot be read: the draft saves of the input pages.
+        KeepOtherOnlyCopy,
+    };
+
     // Stores the record as it is now, under `stage` ("lifestyle" or a step
     // identifier). Gives the record's lifestyle reflection a session id first
     // when it has none. `done` gets true when the store took the write, false
-    // otherwise; a save never fails.
+    // otherwise (also when `replace` kept another interview's draft); a save
+    // never fails.
     static void save(HearingFormData &record, const QString &stage, QObject *context = nullptr,
-                     std::function<void(bool)> done = {});
+                     std::function<void(bool)> done = {}, Replace replace = Replace::Always);
 
     // The stored draft; nullopt when there is none or it belongs to another
     // profile. Fails with FormatError or TypeError on a value it cannot read.
