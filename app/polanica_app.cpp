@@ -4,9 +4,12 @@
 #include "theme/app_theme.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/app_accessibility.h"
+#include "widgets/app_dialog.h"
 #include "widgets/navigation_stack.h"
+#include "widgets/unsaved_work.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -36,4 +39,65 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
+}
+
+bool PolanicaApp::hasUnsavedWork() const
+{
+    for (int i = m_stack->depth() - 1; i >= 0; --i) {
+        if (const auto *page = dynamic_cast<const UnsavedWork *>(m_stack->pageAt(i)); page && page->hasUnsavedWork())
+            return true;
+    }
+    return false;
+}
+
+bool PolanicaApp::event(QEvent *event)
+{
+    // The host places this view in its window after creating it.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+void PolanicaApp::watchWindow()
+{
+    QWidget *current = window();
+    if (current == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = current;
+    current->installEventFilter(this);
+}
+
+bool PolanicaApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && !allowClose()) {
+        // Refused: the window stays, and the host sees no close.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PolanicaApp::allowClose()
+{
+    if (m_closeConfirmed || !hasUnsavedWork())
+        return true;
+    if (m_asking)
+        return false;
+    m_asking = true;
+    enum Answer { Cancel, Close };
+    AppDialog *dialog = AppDialog::showMessage(
+        this, QString(), QString::fromUtf16(kUnsavedCloseMessage),
+        {{u"キャンセル"_s, AppDialog::ButtonKind::Text, Cancel}, {u"閉じる"_s, AppDialog::ButtonKind::Filled, Close}},
+        true, this, [this](int answer) {
+            m_asking = false;
+            if (answer != Close)
+                return;
+            m_closeConfirmed = true;
+            if (m_watchedWindow)
+                m_watchedWindow->close();
+        });
+    dialog->setObjectName(u"unsavedCloseDialog"_s);
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_typography.h"
 #include "utils/clock.h"
+#include "utils/interview_changes.h"
 #include "utils/text_util.h"
 #include "widgets/app_buttons.h"
 #include "widgets/app_text.h"
@@ -338,34 +339,51 @@ QString BasicInfoScreen::_buildFamilyStructure() const
         + u"人"_s;
 }
 
-void BasicInfoScreen::_goNextSyncOnly()
+void BasicInfoScreen::_syncInto(HearingFormData &target) const
 {
-    m_record.entryDate = _todayString();
+    target.entryDate = _todayString();
 
-    m_record.customerName = TextUtil::trimmed(m_nameCtrl->text());
-    m_record.customerFurigana = TextUtil::trimmed(m_furiganaCtrl->text());
-    m_record.phone = TextUtil::trimmed(m_phoneCtrl->text());
-    m_record.email = TextUtil::trimmed(m_emailCtrl->text());
-    m_record.postalCode = TextUtil::trimmed(m_postalCodeCtrl->text());
-    m_record.currentAddress = TextUtil::trimmed(m_currentAddressCtrl->text());
+    target.customerName = TextUtil::trimmed(m_nameCtrl->text());
+    target.customerFurigana = TextUtil::trimmed(m_furiganaCtrl->text());
+    target.phone = TextUtil::trimmed(m_phoneCtrl->text());
+    target.email = TextUtil::trimmed(m_emailCtrl->text());
+    target.postalCode = TextUtil::trimmed(m_postalCodeCtrl->text());
+    target.currentAddress = TextUtil::trimmed(m_currentAddressCtrl->text());
 
-    m_record.projectSiteSameAsCurrent = m_sameAsCurrentAddress;
-    m_record.projectSiteMissing = m_projectSiteMissing;
+    target.projectSiteSameAsCurrent = m_sameAsCurrentAddress;
+    target.projectSiteMissing = m_projectSiteMissing;
 
     if (m_projectSiteMissing) {
-        m_record.projectSite = u"なし"_s;
-        m_record.projectSiteSameAsCurrent = false;
+        target.projectSite = u"なし"_s;
+        target.projectSiteSameAsCurrent = false;
     } else if (m_sameAsCurrentAddress) {
-        m_record.projectSite = m_record.currentAddress;
+        target.projectSite = target.currentAddress;
     } else {
-        m_record.projectSite = TextUtil::trimmed(m_siteCtrl->text());
+        target.projectSite = TextUtil::trimmed(m_siteCtrl->text());
     }
 
-    m_record.spouseStatus = m_spouseStatus;
-    m_record.childBoyCount = m_childBoyCount;
-    m_record.childGirlCount = m_childGirlCount;
-    m_record.familyStructure = _buildFamilyStructure();
-    m_record.otherFamilyNotes = TextUtil::trimmed(m_otherFamilyCtrl->text());
+    target.spouseStatus = m_spouseStatus;
+    target.childBoyCount = m_childBoyCount;
+    target.childGirlCount = m_childGirlCount;
+    target.familyStructure = _buildFamilyStructure();
+    target.otherFamilyNotes = TextUtil::trimmed(m_otherFamilyCtrl->text());
+}
+
+void BasicInfoScreen::_goNextSyncOnly()
+{
+    const std::string before = InterviewChanges::answersText(m_record);
+    _syncInto(m_record);
+    if (InterviewChanges::answersText(m_record) != before)
+        InterviewChanges::markChanged(m_record);
+}
+
+bool BasicInfoScreen::hasUnsavedWork() const
+{
+    if (InterviewChanges::hasUnstoredChanges(m_record))
+        return true;
+    HearingFormData edited = m_record;
+    _syncInto(edited);
+    return InterviewChanges::answersText(edited) != InterviewChanges::answersText(m_record);
 }
 
 void BasicInfoScreen::_goNext()

@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "widgets/outline_dropdown_field.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/unsaved_work.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ class TextController;
 // family. The controls are filled from the record once, when the page is
 // created, and copied back only when the user moves on, saves a draft or
 // opens the lifestyle page from the card; "戻る" drops the edits.
-class POLANICA_APP_EXPORT BasicInfoScreen final : public PageScaffold
+class POLANICA_APP_EXPORT BasicInfoScreen final : public PageScaffold, public UnsavedWork
 {
     Q_OBJECT
 
@@ -38,6 +39,10 @@ public:
     // boys or girls.
     static const QList<DropdownItem> &spouseChoices();
     static const QList<DropdownItem> &countChoices();
+
+    // Edits in the controls that differ from the record, or answers the
+    // record got from this page or another that no store has yet.
+    bool hasUnsavedWork() const override;
 
 private:
     void _initState();
@@ -55,6 +60,8 @@ private:
     static QString _todayString();
     QString _buildFamilyStructure() const;
 
+    // Copies the controls into `target`, as _goNextSyncOnly does into the record.
+    void _syncInto(HearingFormData &target) const;
     void _goNextSyncOnly();
     void _goNext();
     void _saveDraftAndBackHome();

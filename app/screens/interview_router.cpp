@@ -3,6 +3,7 @@
 #include "models/hearing_form_data.h"
 #include "screens/basic_info_screen.h"
 #include "screens/lifestyle_intro_screen.h"
+#include "utils/interview_changes.h"
 
 #include <QObject>
 #include <QWidget>
@@ -24,6 +25,12 @@ public:
         , m_record(std::move(record))
     {
     }
+    ~RecordOwner() override
+    {
+        if (m_record && m_record.use_count() == 1)
+            InterviewChanges::forget(*m_record);
+    }
+    Q_DISABLE_COPY_MOVE(RecordOwner)
 
 private:
     std::shared_ptr<HearingFormData> m_record;

@@ -3,6 +3,7 @@
 #include "lifestyle_intro_host.h"
 #include "models/hearing_form_data.h"
 #include "services/lifestyle_draft_store.h"
+#include "utils/interview_changes.h"
 #include "utils/text_util.h"
 #include "utils/uuid_generator.h"
 
@@ -345,6 +346,8 @@ void LifestyleIntroController::_save(const std::optional<QString> &stage, std::f
 {
     const QString recorded = stage ? *stage : m_returnToCaller ? m_callerStage : kLifestyleStage.toString();
     LifestyleDraftStore::save(m_record, recorded, this, _whileMounted<bool>([this, done = std::move(done)](bool ok) {
+        if (ok)
+            InterviewChanges::markStored(m_record);
         _setStatus(ok ? kStatusSaved.toString() : kStatusSaveFailed.toString());
         if (done)
             done(ok);

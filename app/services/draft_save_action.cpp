@@ -1,12 +1,16 @@
 #include "draft_save_action.h"
 
 #include "draft_hearing_storage.h"
+#include "utils/interview_changes.h"
 
 void DraftSaveAction::save(QObject *context, HearingFormData &record, const QString &step,
                            std::function<void(Outcome)> done)
 {
     DraftHearingStorage::instance().saveDraft(
-        record, step, context, [done = std::move(done)](StoreResult<bool> result) {
+        record, step, context, [record = &record, done = std::move(done)](StoreResult<bool> result) {
+            // The record outlives the page that is the context of this reply.
+            if (result.isOk() && result.value())
+                InterviewChanges::markStored(*record);
             if (!done)
                 return;
             if (result.isOk()) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -57,12 +58,19 @@ void FocusNavigator::ensureVisible(QWidget *widget)
     QWidget *child = widget;
     for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) {
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
             continue;
-        }
-        // A control taller than the viewport shows its top.
-        const int margin = qMax(0, qMin(kVisibleMargin, (area->viewport()->height() - child->height()) / 2));
-        area->ensureWidgetVisible(child, 0, margin);
+        // The whole control, not only its text cursor as QScrollArea would:
+        // a field whose lower edge is cut off is not in view.
+        const QRect target(child->mapTo(area->widget(), QPoint(0, 0)), child->size());
+        QScrollBar *bar = area->verticalScrollBar();
+        const int height = area->viewport()->height();
+        const int margin = qMax(0, qMin(kVisibleMargin, (height - target.height()) / 2));
+        const int top = bar->value();
+        if (target.top() - margin < top || target.height() + 2 * margin > height)
+            bar->setValue(target.top() - margin);
+        else if (target.bottom() + margin >= top + height)
+            bar->setValue(target.bottom() + margin - height + 1);
         child = area;
     }
 }
