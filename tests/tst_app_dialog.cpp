@@ -181,11 +181,20 @@ void TestAppDialog::widthFollowsUnbrokenText()
     narrow->setMessage(u"OK"_s);
     narrow->open();
     QCOMPARE(narrow->width(), 280);
+    // A long one keeps the lines it has at the widest, balanced in a
+    // narrower box: its last line is as full as the others.
     auto *wide = new AppDialog(m_pageField);
-    wide->setMessage(QString(200, u'あ'));
+    const QString text(200, u'あ');
+    wide->setMessage(text);
     wide->open();
-    QCOMPARE(wide->width(), 560);
-    QVERIFY(wide->findChild<QLabel *>(u"dialogMessage"_s)->height() > 2 * oneLine);
+    auto *wrapped = wide->findChild<QLabel *>(u"dialogMessage"_s);
+    QVERIFY(wide->width() < 560);
+    QCOMPARE(wrapped->height(), wrapped->heightForWidth(560 - 48));
+    QVERIFY(wrapped->height() > 2 * oneLine);
+    const QFontMetrics metrics = wrapped->fontMetrics();
+    const int lines = wrapped->height() / metrics.lineSpacing();
+    const int perLine = wrapped->width() / metrics.horizontalAdvance(u'あ');
+    QVERIFY2(text.size() - (lines - 1) * perLine > perLine / 2, qPrintable(u"%1 lines of %2"_s.arg(lines).arg(perLine)));
 }
 
 void TestAppDialog::tabStaysInsideDialog()

@@ -2,6 +2,7 @@
 #include "polanica_app.h"
 #include "screens/basic_info_screen.h"
 #include "screens/home_screen.h"
+#include "screens/interview_router.h"
 #include "services/lifestyle_draft_store.h"
 #include "services/preferences_store.h"
 #include "support/app_window.h"
@@ -16,7 +17,9 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void wheelOverAClosedListScrollsThePage();
     void dialogHoldsTheKeyboard();
     void enterKeepsTheNextFieldInView();
+    void longEarlierAnswerKeepsTheQuestionInView();
     void multiLineFieldShowsItsLinesWhole_data();
     void multiLineFieldShowsItsLinesWhole();
     void closingWithUnsavedAnswersAsks();
@@ -157,11 +161,12 @@ void TestDesktopInput::dialogHoldsTheKeyboard()
     auto *home = qobject_cast<HomeScreen *>(stack()->firstPage());
     auto *start = home->findChild<QPushButton *>(u"startInterviewButton"_s);
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
-    AppDialog *phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
+    QPointer<AppDialog> phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
     QVERIFY(phone);
     GuiTest::typeText(QApplication::focusWidget(), u"123"_s);
     pressKey(Qt::Key_Return);
-    AppDialog *error = GuiTest::waitForDialog(m_app.get(), u"入力エラー"_s);
+    // Closed dialogs delete themselves: they are held by QPointer.
+    QPointer<AppDialog> error = GuiTest::waitForDialog(m_app.get(), u"入力エラー"_s);
     QVERIFY(error);
 
     // Named and modal for assistive technology; the page below is out of reach.
@@ -182,7 +187,7 @@ void TestDesktopInput::dialogHoldsTheKeyboard()
     QCOMPARE(stack()->depth(), 1);
     // The dialog was answered by Space on its only action; open it again and
     // answer with Enter, then Escape closes the telephone dialog.
-    QTRY_VERIFY(!error->isVisible());
+    QTRY_VERIFY(!error || !error->isVisible());
     QTRY_VERIFY(start->isEnabled());
 
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
@@ -191,12 +196,12 @@ void TestDesktopInput::dialogHoldsTheKeyboard()
     error = GuiTest::waitForDialog(m_app.get(), u"入力エラー"_s);
     QVERIFY(error);
     pressKey(Qt::Key_Return);
-    QTRY_VERIFY(!error->isVisible());
+    QTRY_VERIFY(!error || !error->isVisible());
 
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
     phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
     pressKey(Qt::Key_Escape);
-    QTRY_VERIFY(!phone->isVisible());
+    QTRY_VERIFY(!phone || !phone->isVisible());
     QVERIFY(start->isEnabled());
     QCOMPARE(stack()->depth(), 1);
 }
@@ -217,6 +222,23 @@ void TestDesktopInput::enterKeepsTheNextFieldInView()
     QWidget *notes = field(page, u"basic-other-family"_s);
     QTest::mouseClick(notes, Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY(wholeInView(notes, page));
+}
+
+void TestDesktopInput::longEarlierAnswerKeepsTheQuestionInView()
+{
+    // A pasted opening of some pages stands above the first question, which
+    // wraps in a narrow window.
+    m_app->resize(360, 640);
+    m_record.lifestyleReflection.started = true;
+    m_record.lifestyleReflection.opening = QString(3000, u'楽');
+    m_record.lifestyleReflection.step = 1;
+    auto *page = qobject_cast<PageScaffold *>(InterviewRouter::lifestyleIntro(m_record, false, u"basic_info"_s));
+    stack()->push(page);
+    QTRY_VERIFY(qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()));
+    QWidget *field = QApplication::focusWidget();
+    auto *question = page->findChild<QLabel *>(u"lifestyle-question"_s);
+    QVERIFY(question && question->isVisible());
+    QTRY_VERIFY(wholeInView(question, page) && wholeInView(field, page));
 }
 
 void TestDesktopInput::multiLineFieldShowsItsLinesWhole_data()

@@ -16,6 +16,7 @@
 #include "widgets/choice_chip.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/filter_chip.h"
+#include "widgets/focus_navigator.h"
 #include "widgets/input_text_edit.h"
 #include "widgets/navigation_stack.h"
 #include "widgets/radio_group.h"
@@ -283,6 +284,10 @@ void LifestyleIntroScreen::_focusStep()
     if (auto *field = m_stepContent->findChild<InputTextEdit *>()) {
         field->moveCursor(QTextCursor::End);
         field->setFocus();
+        // The question stays in sight with its field, however long the
+        // earlier answer above them.
+        if (auto *question = m_stepContent->findChild<QLabel *>(u"lifestyle-question"_s))
+            FocusNavigator::ensureVisible(question, field);
     } else {
         setFocus();
     }
@@ -311,7 +316,7 @@ void LifestyleIntroScreen::_onRefresh(std::function<void()> refresh)
 
 QLabel *LifestyleIntroScreen::_question(const QString &text)
 {
-    QLabel *label = AppText::label(text, kQuestion, AppColors::onSurface);
+    QLabel *label = AppText::heading(text, kQuestion, AppColors::onSurface);
     label->setObjectName(u"lifestyle-question"_s);
     return label;
 }

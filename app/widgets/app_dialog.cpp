@@ -2,6 +2,7 @@
 
 #include "app_buttons.h"
 #include "app_dialog_accessible.h"
+#include "balanced_label.h"
 #include "dialog_scrim.h"
 #include "navigation_stack.h"
 #include "theme/app_colors.h"
@@ -41,7 +42,7 @@ AppDialog::AppDialog(QWidget *anchor)
     : QDialog(new DialogScrim(anchor->window()))
     , m_scrim(static_cast<DialogScrim *>(parentWidget()))
     , m_layout(new QVBoxLayout(this))
-    , m_title(new QLabel(this))
+    , m_title(new BalancedLabel(QString(), this))
     , m_contentHolder(new QWidget(this))
     , m_contentLayout(new QVBoxLayout(m_contentHolder))
     , m_actions(new QWidget(this))
@@ -290,10 +291,31 @@ void AppDialog::reposition()
         return;
     const int available = qMax(kMinWidth, area.width() - 2 * kHorizontalInset);
     int width = m_fixedWidth > 0 ? m_fixedWidth : qBound(kMinWidth, naturalWidth(), kMaxWidth);
-    width = qMin(width, available);
+    width = balancedWidth(qMin(width, available));
     int height = m_layout->hasHeightForWidth() ? m_layout->heightForWidth(width) : m_layout->sizeHint().height();
     height = qMin(height, qMax(0, area.height() - 2 * kVerticalInset));
     setGeometry(QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2, width, height));
+}
+
+int AppDialog::balancedWidth(int width) const
+{
+    // A message that wraps is given the narrowest box that keeps its number
+    // of lines, so that its last line is not a word or two alone; the title,
+    // a heading, balances itself within what is left.
+    auto *message = qobject_cast<const QLabel *>(m_content);
+    if (!message || message->objectName() != u"dialogMessage"_s || message->isHidden())
+        return width;
+    const QMargins content = m_contentLayout->contentsMargins();
+    const int chrome = content.left() + content.right() + message->contentsMargins().left()
+                       + message->contentsMargins().right();
+    // The selectable label lays its text out a little differently from the
+    // font metrics; a few pixels more keep the same breaks.
+    constexpr int kSlack = 4;
+    const int text = width - chrome;
+    const int balanced = BalancedLabel::balancedWidth(message->fontMetrics(), message->text(), text);
+    if (balanced + kSlack >= text)
+        return width;
+    return qMax(kMinWidth, balanced + chrome + kSlack);
 }
 
 int AppDialog::naturalWidth() const

@@ -87,6 +87,7 @@ protected:
 private:
     void reposition();
     int naturalWidth() const;
+    int balancedWidth(int width) const;
     void focusFirstChild();
     void updateAccessibleName();
 

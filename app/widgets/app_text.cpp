@@ -1,5 +1,7 @@
 #include "app_text.h"
 
+#include "balanced_label.h"
+
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,14 @@ QLabel *label(const QString &text, const TextStyle &style, QRgb color, QWidget *
     result->setTextFormat(Qt::PlainText);
     result->setFont(AppTypography::font(style));
     result->setWordWrap(true);
+    setTextColor(result, color);
+    return result;
+}
+
+QLabel *heading(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
+{
+    auto *result = new BalancedLabel(text, parent);
+    result->setFont(AppTypography::font(style));
     setTextColor(result, color);
     return result;
 }

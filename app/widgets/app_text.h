@@ -18,6 +18,11 @@ namespace AppText {
 POLANICA_APP_EXPORT QLabel *label(const QString &text, const TextStyle &style, QRgb color = AppColors::onSurface,
                                   QWidget *parent = nullptr);
 
+// A heading: a label whose wrapped lines are balanced (BalancedLabel), so
+// that none ends with a character or two alone.
+POLANICA_APP_EXPORT QLabel *heading(const QString &text, const TextStyle &style,
+                                    QRgb color = AppColors::onSurface, QWidget *parent = nullptr);
+
 // A label whose lines (wrapped, or broken at "\n") stand `style.lineHeight`
 // times the size apart.
 POLANICA_APP_EXPORT QLabel *paragraph(const QString &text, const TextStyle &style,

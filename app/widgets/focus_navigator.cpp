@@ -53,25 +53,34 @@ FocusNavigator *FocusNavigator::instance()
 
 void FocusNavigator::ensureVisible(QWidget *widget)
 {
-    if (!widget)
+    ensureVisible(widget, widget);
+}
+
+void FocusNavigator::ensureVisible(QWidget *first, QWidget *last)
+{
+    if (!first || !last)
         return;
-    QWidget *child = widget;
-    for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+    QWidget *from = first;
+    QWidget *to = last;
+    for (QWidget *w = first->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(w);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(first) || !area->widget()->isAncestorOf(to))
             continue;
-        // The whole control, not only its text cursor as QScrollArea would:
-        // a field whose lower edge is cut off is not in view.
-        const QRect target(child->mapTo(area->widget(), QPoint(0, 0)), child->size());
+        // Whole controls, not only a text cursor as QScrollArea would: a
+        // field whose lower edge is cut off is not in view.
+        const QRect target = QRect(from->mapTo(area->widget(), QPoint(0, 0)), from->size())
+                                 .united(QRect(to->mapTo(area->widget(), QPoint(0, 0)), to->size()));
         QScrollBar *bar = area->verticalScrollBar();
         const int height = area->viewport()->height();
         const int margin = qMax(0, qMin(kVisibleMargin, (height - target.height()) / 2));
         const int top = bar->value();
+        // Too tall to show whole: its start shows.
         if (target.top() - margin < top || target.height() + 2 * margin > height)
             bar->setValue(target.top() - margin);
         else if (target.bottom() + margin >= top + height)
             bar->setValue(target.bottom() + margin - height + 1);
-        child = area;
+        from = area;
+        to = area;
     }
 }
 

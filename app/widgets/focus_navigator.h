@@ -33,6 +33,9 @@ public:
     // Scrolls every scroll area around `widget` so that it shows, with a
     // little room around it.
     static void ensureVisible(QWidget *widget);
+    // The same for the stretch from `first` down to `last` (a question and
+    // its field); when it is taller than the view, `first` shows.
+    static void ensureVisible(QWidget *first, QWidget *last);
 
     FocusRing *ring() const { return m_ring; }
 

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 SectionCard::SectionCard(const QString &title, QWidget *child, QWidget *parent)
     : Card(parent)
-    , m_title(AppText::label(title, AppTypography::titleMedium))
+    , m_title(AppText::heading(title, AppTypography::titleMedium))
     , m_child(child)
 {
     setObjectName(u"sectionCard"_s);
