@@ -54,7 +54,8 @@ QScrollArea > QWidget#qt_scrollarea_viewport > QWidget {
     background: transparent;
 }
 
-/* Buttons: stadium shapes. Filled and outlined ones are full-width bars. */
+/* Buttons: stadium shapes. Filled and outlined ones are full-width bars.
+   The keyboard focus is the focus ring drawn around them (FocusRing). */
 QPushButton[variant="filled"], QPushButton[variant="outlined"] {
     min-height: 22px;
     padding: 14px 20px;
@@ -68,7 +69,6 @@ QPushButton[variant="filled"] {
     border: none;
 }
 QPushButton[variant="filled"]:hover { background: @filledHover; }
-QPushButton[variant="filled"]:focus { background: @filledPressed; }
 QPushButton[variant="filled"]:pressed { background: @filledPressed; }
 QPushButton[variant="filled"]:disabled {
     background: @disabledContainer;
@@ -81,7 +81,6 @@ QPushButton[variant="outlined"] {
     padding: 13px 19px;
 }
 QPushButton[variant="outlined"]:hover { background: @primaryHover; }
-QPushButton[variant="outlined"]:focus { background: @primaryPressed; }
 QPushButton[variant="outlined"]:pressed { background: @primaryPressed; }
 QPushButton[variant="outlined"]:disabled {
     color: @disabledContent;
@@ -107,7 +106,6 @@ QPushButton[variant="text"], QPushButton[variant="snackBarAction"] {
 }
 QPushButton[variant="text"] { color: @primary; }
 QPushButton[variant="text"]:hover { background: @primaryHover; }
-QPushButton[variant="text"]:focus { background: @primaryPressed; }
 QPushButton[variant="text"]:pressed { background: @primaryPressed; }
 QPushButton[variant="text"]:disabled { color: @disabledContent; }
 QPushButton[variant="snackBarAction"] { color: @inversePrimary; }
@@ -120,7 +118,6 @@ QToolButton[variant="icon"] {
     padding: 8px;
 }
 QToolButton[variant="icon"]:hover { background: @onSurfaceHover; }
-QToolButton[variant="icon"]:focus { background: @onSurfacePressed; }
 QToolButton[variant="icon"]:pressed { background: @onSurfacePressed; }
 QToolButton[variant="snackBarClose"] {
     background: transparent;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QTextStream>
 #include <QThread>
@@ -11,8 +12,20 @@ namespace Screenshots {
 
 void useOffscreenPlatform()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    // The offscreen screen is 800 x 600 unless configured; menus that open
+    // near its edge would be pushed inside it, away from their fields.
+    const QString config = QDir(QDir::tempPath()).filePath(QStringLiteral("polanica-review-screen.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(R"({"screens":[{"name":"Review","x":0,"y":0,"width":2560,"height":1600,)"
+                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    } else {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    }
 }
 
 QDir outputDir(int argc, char **argv)

@@ -125,7 +125,7 @@ const QList<Scenario> &scenarios()
         {u"basic-info-8-dropdown-open"_s, QSize(1280, 720),
          [](Scene &scene) {
              auto *page = scene.push<BasicInfoScreen>(scene.record(sampleRecord()));
-             scrollTo(page, u"basic-spouse"_s, 220);
+             scrollTo(page, u"basic-spouse"_s, 24);
              auto *field = page->findChild<OutlineDropdownField *>(u"basic-boys"_s);
              field->comboBox()->setFocus(Qt::MouseFocusReason);
              field->comboBox()->showPopup();
