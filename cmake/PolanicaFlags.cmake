@@ -22,7 +22,10 @@ if(MSVC)
 else()
     target_compile_options(polanica_flags INTERFACE
         -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-        -Woverloaded-virtual -Wimplicit-fallthrough)
+        -Woverloaded-virtual -Wimplicit-fallthrough
+        # Options structs are filled with designated initializers that name
+        # only what differs from the members' defaults.
+        -Wno-missing-field-initializers)
     if(POLANICA_WERROR)
         target_compile_options(polanica_flags INTERFACE -Werror)
     endif()

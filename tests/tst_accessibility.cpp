@@ -2,7 +2,7 @@
 #include "polanica_app.h"
 #include "screens/basic_info_screen.h"
 #include "screens/home_screen.h"
-#include "screens/lifestyle_intro_controller.h"
+#include "interview/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/app_window.h"

@@ -295,6 +295,11 @@ void TstBasicInfoScreen::pickedChoicesAreStored()
     QCOMPARE(m_record.childBoyCount, u"1"_s);
     QCOMPARE(m_record.childGirlCount, u"3"_s);
     QCOMPARE(m_record.familyStructure, u"配偶者: あり / 子ども: 男1人・女3人"_s);
+    // "次へ" opened the plan overview; back on this page the controls are as
+    // they were.
+    QCOMPARE(stack()->depth(), 3);
+    stack()->closeTop();
+    QTRY_VERIFY(page->isVisible());
 
     // Back to "選択してください": the empty key.
     pick(page, u"basic-spouse"_s, u"選択してください"_s);
@@ -496,8 +501,8 @@ void TstBasicInfoScreen::routesToTheNextPage()
 
     // The page the router makes for this record, if that page exists yet.
     HearingFormData probe;
-    std::unique_ptr<QWidget> expected(missing ? InterviewRouter::landSearchPreference(probe, true)
-                                              : InterviewRouter::planOverview(probe, false));
+    std::unique_ptr<QWidget> expected(missing ? InterviewRouter::landSearchPreference(probe, LandSearchNext::PlanOverview)
+                                              : InterviewRouter::planOverview(probe, PlanOverviewFrom::BasicInfo));
 
     click(page, u"basic-next"_s);
     QCOMPARE(m_record.customerName, u"Yamada"_s);

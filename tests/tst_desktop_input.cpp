@@ -232,7 +232,7 @@ void TestDesktopInput::longEarlierAnswerKeepsTheQuestionInView()
     m_record.lifestyleReflection.started = true;
     m_record.lifestyleReflection.opening = QString(3000, u'楽');
     m_record.lifestyleReflection.step = 1;
-    auto *page = qobject_cast<PageScaffold *>(InterviewRouter::lifestyleIntro(m_record, false, u"basic_info"_s));
+    auto *page = qobject_cast<PageScaffold *>(InterviewRouter::lifestyleIntro(m_record, LifestyleMode::Interview, u"basic_info"_s));
     stack()->push(page);
     QTRY_VERIFY(qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()));
     QWidget *field = QApplication::focusWidget();

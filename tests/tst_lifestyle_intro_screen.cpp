@@ -1,5 +1,5 @@
 #include "models/hearing_form_data.h"
-#include "screens/lifestyle_intro_controller.h"
+#include "interview/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/in_memory_preferences_store.h"

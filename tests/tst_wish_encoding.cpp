@@ -1,5 +1,5 @@
 #include "models/hearing_form_data.h"
-#include "screens/hearing_request_form_helper.h"
+#include "interview/hearing_request_form_helper.h"
 
 #include <QTest>
 

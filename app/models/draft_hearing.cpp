@@ -1,5 +1,6 @@
 #include "draft_hearing.h"
 
+#include "interview/interview_step.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 
@@ -28,7 +29,7 @@ DraftHearing DraftHearing::fromJson(Json &&json)
         throw TypeError(u"A draft must be a JSON object"_s);
 
     QString phoneKey = JsonUtil::textMember(json, "phoneKey");
-    QString step = JsonUtil::textMember(json, "step", u"basic_info"_s);
+    QString step = JsonUtil::textMember(json, "step", InterviewSteps::basicInfo.idText());
 
     // The document is ours: the sections are moved out, not copied.
     Json basicInfo = JsonUtil::takeObjectMember(json, "basicInfo");

@@ -13,14 +13,17 @@ namespace {
 // button does not save and prompt twice.
 constexpr char kRunningProperty[] = "polanicaDraftSaveRunning";
 
-void finishRun(QWidget *page)
+void finishRun(QWidget *page, const std::function<void()> &finished)
 {
     page->setProperty(kRunningProperty, false);
+    if (finished)
+        finished();
 }
 
 } // namespace
 
-void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const QString &step)
+void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const QString &step,
+                                  std::function<void()> finished)
 {
     Q_ASSERT(page);
     if (page->property(kRunningProperty).toBool())
@@ -28,13 +31,13 @@ void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const 
     page->setProperty(kRunningProperty, true);
 
     HearingFormData *saved = &record;
-    DraftSaveAction::save(page, record, step, [page, saved](DraftSaveAction::Outcome outcome) {
+    DraftSaveAction::save(page, record, step, [page, saved, finished](DraftSaveAction::Outcome outcome) {
         if (!NavigationStack::isMounted(page))
             return;
         switch (outcome.kind) {
         case DraftSaveAction::Outcome::Kind::Saved:
-            DraftSavePdfPrompt::showAfterDraftSave(page, *saved, [page](bool completed) {
-                finishRun(page);
+            DraftSavePdfPrompt::showAfterDraftSave(page, *saved, [page, finished](bool completed) {
+                finishRun(page, finished);
                 if (!completed || !NavigationStack::isMounted(page))
                     return;
                 if (NavigationStack *stack = NavigationStack::of(page))
@@ -43,7 +46,7 @@ void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const 
             return;
         case DraftSaveAction::Outcome::Kind::NothingSaved:
         case DraftSaveAction::Outcome::Kind::Failed:
-            finishRun(page);
+            finishRun(page, finished);
             SnackBar::showMessage(page, outcome.message);
             return;
         }

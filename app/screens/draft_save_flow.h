@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
@@ -14,11 +16,14 @@ class HearingFormData;
 // a draft under `step`, shows the outcome's message when nothing was stored,
 // otherwise offers the PDF and then closes every page above the home screen.
 // The page must already have copied its controls into the record. Stops
-// silently once `page` is closed.
+// silently once `page` is closed. `finished` runs when the page stays (nothing
+// stored, a failure, or the prompt ended without going home), so the page can
+// leave its busy state.
 class POLANICA_APP_EXPORT DraftSaveFlow final
 {
 public:
     DraftSaveFlow() = delete;
 
-    static void saveAndGoHome(QWidget *page, HearingFormData &record, const QString &step);
+    static void saveAndGoHome(QWidget *page, HearingFormData &record, const QString &step,
+                              std::function<void()> finished = {});
 };

@@ -1,5 +1,6 @@
 #include "home_screen.h"
 
+#include "interview/interview_step.h"
 #include "interview_router.h"
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
@@ -147,19 +148,7 @@ HomeScreen::~HomeScreen() = default;
 
 QString HomeScreen::_stepLabel(const QString &step)
 {
-    if (step == u"basic_info")
-        return u"基本情報"_s;
-    if (step == u"plan_overview")
-        return u"計画概要"_s;
-    if (step == u"land_search")
-        return u"土地探し希望"_s;
-    if (step == u"land_condition")
-        return u"土地条件"_s;
-    if (step == u"hearing_request")
-        return u"ポラニカ"_s;
-    if (step == u"confirmation")
-        return u"仮確認"_s;
-    return u"入力途中"_s;
+    return InterviewSteps::labelFor(step);
 }
 
 void HomeScreen::rebuild()
@@ -209,7 +198,8 @@ void HomeScreen::startNewInterview()
     if (!stack)
         return;
     auto record = std::make_shared<HearingFormData>();
-    QWidget *page = InterviewRouter::lifestyleIntro(*record, false, u"basic_info"_s);
+    QWidget *page = InterviewRouter::lifestyleIntro(*record, LifestyleMode::Interview,
+                                                    InterviewSteps::basicInfo.idText());
     if (!page)
         return;
     InterviewRouter::adoptRecord(page, std::move(record));

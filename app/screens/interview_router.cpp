@@ -1,16 +1,18 @@
 #include "interview_router.h"
 
 #include "models/hearing_form_data.h"
+#include "interview/interview_step.h"
 #include "screens/basic_info_screen.h"
+#include "screens/land_condition_screen.h"
+#include "screens/land_search_preference_screen.h"
 #include "screens/lifestyle_intro_screen.h"
+#include "screens/plan_overview_screen.h"
 #include "utils/interview_changes.h"
 
 #include <QObject>
 #include <QWidget>
 
 #include <utility>
-
-using namespace Qt::StringLiterals;
 
 namespace InterviewRouter {
 
@@ -38,9 +40,9 @@ private:
 
 } // namespace
 
-QWidget *lifestyleIntro(HearingFormData &record, bool returnToCaller, const QString &callerStage)
+QWidget *lifestyleIntro(HearingFormData &record, LifestyleMode mode, const QString &callerStage)
 {
-    return new LifestyleIntroScreen(record, returnToCaller, callerStage);
+    return new LifestyleIntroScreen(record, mode == LifestyleMode::ReturnToCaller, callerStage);
 }
 
 QWidget *basicInfo(HearingFormData &record)
@@ -48,24 +50,19 @@ QWidget *basicInfo(HearingFormData &record)
     return new BasicInfoScreen(record);
 }
 
-QWidget *planOverview(HearingFormData &record, bool fromLandSearch)
+QWidget *planOverview(HearingFormData &record, PlanOverviewFrom from)
 {
-    Q_UNUSED(record);
-    Q_UNUSED(fromLandSearch);
-    return nullptr;
+    return new PlanOverviewScreen(record, from == PlanOverviewFrom::LandSearch);
 }
 
 QWidget *landCondition(HearingFormData &record)
 {
-    Q_UNUSED(record);
-    return nullptr;
+    return new LandConditionScreen(record);
 }
 
-QWidget *landSearchPreference(HearingFormData &record, bool planOverviewNext)
+QWidget *landSearchPreference(HearingFormData &record, LandSearchNext next)
 {
-    Q_UNUSED(record);
-    Q_UNUSED(planOverviewNext);
-    return nullptr;
+    return new LandSearchPreferenceScreen(record, next == LandSearchNext::PlanOverview);
 }
 
 QWidget *hearingRequest(HearingFormData &record)
@@ -87,19 +84,24 @@ QWidget *savedHearingsList()
 
 QWidget *forDraftStage(HearingFormData &record, const QString &stage)
 {
-    if (stage == u"basic_info")
+    const InterviewStep *step = InterviewSteps::find(stage);
+    switch (step ? step->page : InterviewStep::Page::Lifestyle) {
+    case InterviewStep::Page::BasicInfo:
         return basicInfo(record);
-    if (stage == u"plan_overview")
-        return planOverview(record, false);
-    if (stage == u"land_condition")
+    case InterviewStep::Page::PlanOverview:
+        return planOverview(record, PlanOverviewFrom::BasicInfo);
+    case InterviewStep::Page::LandCondition:
         return landCondition(record);
-    if (stage == u"land_search")
-        return landSearchPreference(record, false);
-    if (stage == u"hearing_request")
+    case InterviewStep::Page::LandSearch:
+        return landSearchPreference(record, LandSearchNext::HearingRequest);
+    case InterviewStep::Page::HearingRequest:
         return hearingRequest(record);
-    if (stage == u"confirmation")
+    case InterviewStep::Page::Confirmation:
         return confirmation(record);
-    return lifestyleIntro(record, false, u"basic_info"_s);
+    case InterviewStep::Page::Lifestyle:
+        break;
+    }
+    return lifestyleIntro(record, LifestyleMode::Interview, InterviewSteps::basicInfo.idText());
 }
 
 void adoptRecord(QWidget *page, std::shared_ptr<HearingFormData> record)

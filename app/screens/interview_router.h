@@ -19,19 +19,30 @@ class HearingFormData;
 // Records handed to these pages are owned by the flow that created them: a
 // flow that makes a new record (home screen, resume card) keeps it alive with
 // a shared_ptr held by the first page it opens (see adoptRecord).
+// How the lifestyle page is opened: as the start of an interview, or from a
+// lifestyle card, to which it returns.
+enum class LifestyleMode { Interview, ReturnToCaller };
+// Where the plan overview was opened from: the land search preferences came
+// first (no plot), or not.
+enum class PlanOverviewFrom { BasicInfo, LandSearch };
+// What follows the land search preferences.
+enum class LandSearchNext { PlanOverview, HearingRequest };
+
 namespace InterviewRouter {
 
-POLANICA_APP_EXPORT QWidget *lifestyleIntro(HearingFormData &record, bool returnToCaller,
+// `callerStage` is the step of the page a lifestyle card returns to.
+POLANICA_APP_EXPORT QWidget *lifestyleIntro(HearingFormData &record, LifestyleMode mode,
                                             const QString &callerStage);
 POLANICA_APP_EXPORT QWidget *basicInfo(HearingFormData &record);
-POLANICA_APP_EXPORT QWidget *planOverview(HearingFormData &record, bool fromLandSearch);
+POLANICA_APP_EXPORT QWidget *planOverview(HearingFormData &record, PlanOverviewFrom from);
 POLANICA_APP_EXPORT QWidget *landCondition(HearingFormData &record);
-POLANICA_APP_EXPORT QWidget *landSearchPreference(HearingFormData &record, bool planOverviewNext);
+POLANICA_APP_EXPORT QWidget *landSearchPreference(HearingFormData &record, LandSearchNext next);
 POLANICA_APP_EXPORT QWidget *hearingRequest(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *confirmation(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *savedHearingsList();
 
-// The page where a draft saved at `stage` resumes (the resume card's table).
+// The page where a draft saved at `stage` resumes (the resume card's table):
+// the page of its step, the lifestyle page for any other stage.
 POLANICA_APP_EXPORT QWidget *forDraftStage(HearingFormData &record, const QString &stage);
 
 // Makes `page` the owner of `record` for as long as the page exists.

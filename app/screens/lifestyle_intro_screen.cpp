@@ -1,7 +1,7 @@
 #include "lifestyle_intro_screen.h"
 
 #include "interview_router.h"
-#include "lifestyle_intro_controller.h"
+#include "interview/lifestyle_intro_controller.h"
 #include "models/hearing_form_data.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app_export.h"
-#include "lifestyle_intro_host.h"
+#include "interview/interview_step.h"
+#include "interview/lifestyle_intro_host.h"
 #include "widgets/page_scaffold.h"
 
 #include <QList>
@@ -41,7 +42,7 @@ public:
     // `record` is shared with the caller and edited in place; it must outlive
     // the page. `callerStage` is the stage its drafts record in return mode.
     LifestyleIntroScreen(HearingFormData &record, bool returnToCaller = false,
-                         const QString &callerStage = QStringLiteral("basic_info"), QWidget *parent = nullptr);
+                         const QString &callerStage = InterviewSteps::basicInfo.idText(), QWidget *parent = nullptr);
     ~LifestyleIntroScreen() override;
     Q_DISABLE_COPY_MOVE(LifestyleIntroScreen)
 

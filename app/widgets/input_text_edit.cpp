@@ -3,6 +3,7 @@
 #include "theme/app_typography.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 #include <QTextBlock>
@@ -111,6 +112,17 @@ void InputTextEdit::changeEvent(QEvent *event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         scheduleHeightUpdate();
+}
+
+void InputTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (m_enterMovesOn && enter && !(event->modifiers() & Qt::ShiftModifier)) {
+        event->accept();
+        Q_EMIT enterPressed();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 bool InputTextEdit::viewportEvent(QEvent *event)

@@ -22,6 +22,9 @@ public:
     void setHint(const QString &hint);
 
     void setEnterKeyType(Qt::EnterKeyType type) { m_enterKeyType = type; }
+    // Enter goes on to the next field instead of breaking the line (Shift
+    // with Enter still breaks it).
+    void setEnterMovesOn(bool movesOn) { m_enterMovesOn = movesOn; }
     Qt::EnterKeyType enterKeyType() const { return m_enterKeyType; }
 
     int visibleLines() const { return m_visibleLines; }
@@ -39,6 +42,8 @@ public:
 Q_SIGNALS:
     // The user changed the text (after the filters).
     void textEdited(const QString &text);
+    // Enter in an editor whose Enter moves on.
+    void enterPressed();
     // The editor has taken the height of its visible lines again (after a
     // change of font or style).
     void heightFitted();
@@ -46,6 +51,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -61,6 +67,7 @@ private:
     int m_visibleLines;
     bool m_settingFromCode = false;
     bool m_heightUpdateScheduled = false;
+    bool m_enterMovesOn = false;
     // Border and padding around the viewport, once measured.
     int m_chrome = -1;
 };

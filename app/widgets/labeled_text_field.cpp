@@ -42,6 +42,10 @@ LabeledTextField::LabeledTextField(const QString &label, TextController *control
         m_textEdit->setEnterKeyType(enterKeyType());
         m_textEdit->setTextFromCode(controller->text());
         connect(m_textEdit, &InputTextEdit::textEdited, this, &LabeledTextField::onUserEdited);
+        if (m_options.textInputAction == TextInputAction::Next) {
+            m_textEdit->setEnterMovesOn(true);
+            connect(m_textEdit, &InputTextEdit::enterPressed, this, &LabeledTextField::focusNextField);
+        }
         editorWidget = m_textEdit;
     } else {
         m_lineEdit = new InputLineEdit(this);
@@ -146,7 +150,8 @@ Qt::EnterKeyType LabeledTextField::enterKeyType() const
 
 void LabeledTextField::focusNextField()
 {
-    for (QWidget *w = m_lineEdit->nextInFocusChain(); w && w != m_lineEdit; w = w->nextInFocusChain()) {
+    QWidget *from = editor();
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
             w->setFocus(Qt::TabFocusReason);
             return;

@@ -159,7 +159,7 @@ void LifestyleReflectionCard::openForRevision()
         return;
     if (m_options.beforeOpening)
         m_options.beforeOpening();
-    QWidget *page = InterviewRouter::lifestyleIntro(m_record, true, m_options.step);
+    QWidget *page = InterviewRouter::lifestyleIntro(m_record, LifestyleMode::ReturnToCaller, m_options.step);
     if (!page)
         return;
     // Only the card shows what the lifestyle page changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "interview/interview_step.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,7 +27,7 @@ public:
         bool collapsible = false;
         // Step identifier of the page the card sits on; the lifestyle page
         // records it as the stage of the drafts it saves in return mode.
-        QString step = QStringLiteral("basic_info");
+        QString step = InterviewSteps::basicInfo.idText();
         // Runs just before the lifestyle page opens, so the page can copy its
         // controls into the record.
         std::function<void()> beforeOpening;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "interview/choice.h"
 
 #include <QList>
 #include <QString>
@@ -17,11 +18,7 @@ class DropdownBox;
 
 // One choice of an OutlineDropdownField: the value it stands for and the
 // text it shows.
-struct DropdownItem
-{
-    QString value;
-    QString text;
-};
+using DropdownItem = Choice;
 
 // A label line in labelLarge, 8 below it a drop-down list drawn like the text
 // fields (same rounded, filled box), showing the selected item in bodyLarge.

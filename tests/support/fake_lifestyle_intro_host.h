@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/lifestyle_intro_host.h"
+#include "interview/lifestyle_intro_host.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // preferences store.
 
 #include "models/hearing_form_data.h"
-#include "screens/lifestyle_intro_controller.h"
+#include "interview/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "services/lifestyle_draft_store.h"
 #include "theme/app_theme.h"

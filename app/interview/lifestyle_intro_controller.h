@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interview_step.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,7 +41,7 @@ public:
     // The draft stage while working on this page in normal mode, and the one
     // recorded when it hands over to basic information.
     static constexpr QStringView kLifestyleStage = u"lifestyle";
-    static constexpr QStringView kBasicInfoStage = u"basic_info";
+    static constexpr QStringView kBasicInfoStage = InterviewSteps::basicInfo.id;
 
     // The companion chips of step 2 and the person chips of a family entry.
     static const QStringList &companionChoices();

@@ -1,0 +1,167 @@
+#include "interview_page.h"
+
+#include "draft_save_flow.h"
+#include "models/hearing_form_data.h"
+#include "theme/app_icons.h"
+#include "utils/interview_changes.h"
+#include "widgets/app_buttons.h"
+#include "widgets/form_section.h"
+#include "widgets/lifestyle_reflection_card.h"
+#include "widgets/navigation_stack.h"
+#include "widgets/section_card.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSectionGap = 24;
+constexpr int kButtonGap = 12;
+
+} // namespace
+
+InterviewPage::InterviewPage(HearingFormData &record, const InterviewStep &step, const QString &title,
+                             const QString &namePrefix, QWidget *parent)
+    : PageScaffold(title, Margins::Input, parent)
+    , m_record(record)
+    , m_step(step)
+    , m_prefix(namePrefix)
+{
+}
+
+InterviewPage::~InterviewPage() = default;
+
+bool InterviewPage::hasUnsavedWork() const
+{
+    if (InterviewChanges::hasUnstoredChanges(m_record))
+        return true;
+    HearingFormData edited = m_record;
+    writeForm(edited);
+    return InterviewChanges::answersText(edited) != InterviewChanges::answersText(m_record);
+}
+
+LifestyleReflectionCard *InterviewPage::addLifestyleCard()
+{
+    LifestyleReflectionCard::Options options;
+    options.editButton = true;
+    options.collapsible = true;
+    options.step = m_step.idText();
+    options.beforeOpening = [this] { _syncToData(); };
+    auto *card = new LifestyleReflectionCard(m_record, std::move(options));
+    contentLayout()->addWidget(card);
+    return card;
+}
+
+FormSection *InterviewPage::addSection(const QString &title, const QString &name)
+{
+    auto *section = new FormSection;
+    auto *card = new SectionCard(title, section);
+    card->setObjectName(name);
+    if (!m_sections.isEmpty())
+        contentLayout()->addSpacing(kSectionGap);
+    contentLayout()->addWidget(card);
+    connect(section, &FormSection::edited, this, &InterviewPage::refresh);
+    m_sections.append(section);
+    return section;
+}
+
+void InterviewPage::addFooter(const QString &nextCaption)
+{
+    auto *buttons = new QWidget;
+    buttons->setObjectName(m_prefix + u"-buttons"_s);
+    auto *layout = new QVBoxLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kButtonGap);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(kButtonGap);
+    m_back = AppButtons::outlined(u"戻る"_s, buttons);
+    m_back->setObjectName(m_prefix + u"-back"_s);
+    m_next = AppButtons::filled(nextCaption, buttons);
+    m_next->setObjectName(m_prefix + u"-next"_s);
+    row->addWidget(m_back, 1);
+    row->addWidget(m_next, 1);
+    layout->addLayout(row);
+    m_saveDraft = AppButtons::outlined(u"一時保存してトップへ"_s, buttons);
+    m_saveDraft->setObjectName(m_prefix + u"-save-draft"_s);
+    AppButtons::setIcon(m_saveDraft, AppIcons::save);
+    layout->addWidget(m_saveDraft);
+
+    contentLayout()->addSpacing(kSectionGap);
+    contentLayout()->addWidget(buttons);
+    connect(m_back, &QPushButton::clicked, this, &InterviewPage::_goBack);
+    connect(m_next, &QPushButton::clicked, this, &InterviewPage::_goNext);
+    connect(m_saveDraft, &QPushButton::clicked, this, &InterviewPage::_saveDraftAndBackHome);
+}
+
+void InterviewPage::setNextCaption(const QString &caption)
+{
+    if (m_next)
+        m_next->setText(caption);
+}
+
+LabeledTextField *InterviewPage::_field(FormSection *section, const QString &name, const QString &label,
+                                        QString *value)
+{
+    return section->text(name, label, value, {.maxLines = 2, .textInputAction = TextInputAction::Next});
+}
+
+void InterviewPage::refresh()
+{
+    for (FormSection *section : std::as_const(m_sections))
+        section->refresh();
+}
+
+void InterviewPage::_syncToData()
+{
+    const std::string before = InterviewChanges::answersText(m_record);
+    writeForm(m_record);
+    if (InterviewChanges::answersText(m_record) != before)
+        InterviewChanges::markChanged(m_record);
+}
+
+void InterviewPage::_goNext()
+{
+    if (m_busy)
+        return;
+    _syncToData();
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!stack)
+        return;
+    // A page that does not exist yet: "次へ" only copies.
+    if (QWidget *next = nextPage())
+        stack->push(next);
+}
+
+void InterviewPage::_saveDraftAndBackHome()
+{
+    if (m_busy)
+        return;
+    _syncToData();
+    setBusy(true);
+    DraftSaveFlow::saveAndGoHome(this, m_record, m_step.idText(), [this] { setBusy(false); });
+}
+
+void InterviewPage::_goBack()
+{
+    if (NavigationStack *stack = NavigationStack::of(this))
+        stack->close(this);
+}
+
+void InterviewPage::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    for (QPushButton *button : {m_back, m_next, m_saveDraft}) {
+        if (button)
+            button->setEnabled(!busy);
+    }
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    Q_EMIT busyChanged(busy);
+}

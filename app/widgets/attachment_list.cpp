@@ -1,0 +1,84 @@
+#include "attachment_list.h"
+
+#include "app_buttons.h"
+#include "app_text.h"
+#include "utils/file_path.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char kFullNameProperty[] = "_fullName";
+
+} // namespace
+
+AttachmentList::AttachmentList(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(4);
+    hide();
+}
+
+void AttachmentList::setPaths(const QStringList &paths)
+{
+    if (paths == m_paths && (m_layout->count() > 0 || paths.isEmpty()))
+        return;
+    m_paths = paths;
+    rebuild();
+}
+
+void AttachmentList::rebuild()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        auto *row = new QWidget(this);
+        row->setObjectName(u"attachment-%1"_s.arg(i));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        const QString name = FilePath::basename(m_paths.at(i));
+        QLabel *label = AppText::label(name, AppTypography::bodyMedium, AppColors::onSurface, row);
+        label->setObjectName(u"attachmentName"_s);
+        label->setWordWrap(false);
+        label->setToolTip(m_paths.at(i));
+        label->setProperty(kFullNameProperty, name);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QPushButton *remove = AppButtons::text(u"削除"_s, row);
+        remove->setObjectName(u"attachmentRemove"_s);
+        remove->setAccessibleName(name + u" を削除"_s);
+        connect(remove, &QPushButton::clicked, this, [this, i] { Q_EMIT removeRequested(int(i)); });
+        layout->addWidget(label, 1);
+        layout->addWidget(remove);
+        m_layout->addWidget(row);
+    }
+    setVisible(!m_paths.isEmpty());
+    elideNames();
+}
+
+void AttachmentList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    elideNames();
+}
+
+void AttachmentList::elideNames()
+{
+    // The start and the extension of a long name both stay readable.
+    const QList<QLabel *> labels = findChildren<QLabel *>(u"attachmentName"_s);
+    for (QLabel *label : labels) {
+        const QString full = label->property(kFullNameProperty).toString();
+        const int width = label->width() > 0 ? label->width() : this->width() / 2;
+        label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, width)));
+        label->setAccessibleName(full);
+    }
+}

@@ -1,0 +1,208 @@
+#include "form_section.h"
+
+#include "app_text.h"
+#include "checkbox_list_tile.h"
+#include "labeled_text_field.h"
+#include "outline_dropdown_field.h"
+#include "radio_group.h"
+#include "radio_list_tile.h"
+#include "text_controller.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+FormSection::FormSection(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+FormSection::~FormSection() = default;
+
+void FormSection::addRow(QWidget *widget, int gap)
+{
+    if (m_layout->count() > 0 && gap > 0)
+        m_layout->addSpacing(gap);
+    m_layout->addWidget(widget);
+}
+
+void FormSection::add(QWidget *widget, int gap)
+{
+    addRow(widget, gap);
+}
+
+void FormSection::notifyEdited()
+{
+    if (!m_refreshing)
+        Q_EMIT edited();
+}
+
+LabeledTextField *FormSection::text(const QString &name, const QString &label, QString *value,
+                                    TextFieldOptions options)
+{
+    if (options.maxLines == 1 && !options.textInputAction)
+        options.textInputAction = TextInputAction::Next;
+    auto *controller = new TextController(this);
+    controller->setText(*value);
+    auto *field = new LabeledTextField(label, controller, options, this);
+    field->setObjectName(name);
+    // The controller holds the text, whoever changed it; a user's edit also
+    // tells the page.
+    connect(controller, &TextController::textChanged, this, [value](const QString &text) { *value = text; });
+    connect(field, &LabeledTextField::changed, this, [this] { notifyEdited(); });
+    m_bindings.append({[controller, value] {
+        if (controller->text() != *value)
+            controller->setText(*value);
+    }});
+    addRow(field, kFieldGap);
+    return field;
+}
+
+OutlineDropdownField *FormSection::dropdown(const QString &name, const QString &label, QString *value,
+                                            std::function<ChoiceList()> choices, std::function<void()> picked)
+{
+    auto *field = new OutlineDropdownField(label, choices(), *value, this);
+    field->setObjectName(name);
+    connect(field, &OutlineDropdownField::changed, this, [this, value, picked](const QString &chosen) {
+        *value = chosen;
+        if (picked)
+            picked();
+        notifyEdited();
+    });
+    m_bindings.append({[field, value, choices = std::move(choices)] {
+        const ChoiceList shown = choices();
+        if (shown != field->items())
+            field->setItems(shown, *value);
+        else if (field->value() != *value)
+            field->setValue(*value);
+    }});
+    addRow(field, kFieldGap);
+    return field;
+}
+
+CheckboxListTile *FormSection::checkbox(const QString &name, const QString &title, const QString &subtitle,
+                                        std::function<bool()> checked, std::function<void(bool)> set)
+{
+    auto *tile = subtitle.isEmpty() ? new CheckboxListTile(title, this) : new CheckboxListTile(title, subtitle, this);
+    tile->setObjectName(name);
+    tile->setChecked(checked());
+    connect(tile, &CheckboxListTile::clicked, this, [this, set](bool on) {
+        set(on);
+        notifyEdited();
+    });
+    m_bindings.append({[tile, checked = std::move(checked)] {
+        if (tile->isChecked() != checked())
+            tile->setChecked(checked());
+    }});
+    // Tiles carry their own padding; consecutive ones stand close.
+    addRow(tile, kTileGap);
+    return tile;
+}
+
+QWidget *FormSection::checkGroup(const QString &name, const QStringList &options,
+                                 std::function<bool(const QString &)> checked,
+                                 std::function<void(const QString &, bool)> set)
+{
+    auto *group = new QWidget(this);
+    group->setObjectName(name);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString option = options.at(i);
+        auto *tile = new CheckboxListTile(option, group);
+        tile->setObjectName(u"%1-%2"_s.arg(name).arg(i));
+        tile->setDense(true);
+        tile->setChecked(checked(option));
+        connect(tile, &CheckboxListTile::clicked, this, [this, set, option](bool on) {
+            set(option, on);
+            notifyEdited();
+        });
+        m_bindings.append({[tile, checked, option] {
+            if (tile->isChecked() != checked(option))
+                tile->setChecked(checked(option));
+        }});
+        layout->addWidget(tile);
+    }
+    addRow(group, kTileGap);
+    return group;
+}
+
+QWidget *FormSection::radioRow(const QString &name, const QStringList &options, QString *value)
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *group = new RadioGroup(row);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        auto *tile = new RadioListTile(options.at(i), row);
+        tile->setObjectName(u"%1-%2"_s.arg(name).arg(i));
+        tile->setDense(true);
+        tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        group->addButton(tile, options.at(i));
+        layout->addWidget(tile);
+    }
+    layout->addStretch(1);
+    group->setValue(*value);
+    connect(group, &RadioGroup::changed, this, [this, value](const QString &chosen) {
+        *value = chosen;
+        notifyEdited();
+    });
+    m_bindings.append({[group, value] {
+        if (group->value() != *value)
+            group->setValue(*value);
+    }});
+    addRow(row, kTileGap);
+    return row;
+}
+
+QLabel *FormSection::line(const QString &name, const QString &fixed, const TextStyle &style, QRgb color, int gap)
+{
+    QLabel *label = AppText::label(fixed, style, color, this);
+    label->setObjectName(name);
+    addRow(label, gap);
+    return label;
+}
+
+QLabel *FormSection::line(const QString &name, std::function<QString()> text, const TextStyle &style, QRgb color,
+                          int gap)
+{
+    QLabel *label = line(name, text(), style, color, gap);
+    label->setVisible(!label->text().isEmpty());
+    m_bindings.append({[label, text = std::move(text)] {
+        const QString now = text();
+        if (label->text() != now)
+            label->setText(now);
+        label->setVisible(!now.isEmpty());
+    }});
+    return label;
+}
+
+void FormSection::showWhen(QWidget *widget, std::function<bool()> visible)
+{
+    widget->setVisible(visible());
+    m_bindings.append({[widget, visible = std::move(visible)] { widget->setVisible(visible()); }});
+}
+
+void FormSection::onRefresh(std::function<void()> update)
+{
+    m_bindings.append({std::move(update)});
+}
+
+void FormSection::refresh()
+{
+    // Setting a control from here is not the user's edit.
+    m_refreshing = true;
+    for (const Binding &binding : std::as_const(m_bindings))
+        binding.refresh();
+    m_refreshing = false;
+}
