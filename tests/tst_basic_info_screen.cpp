@@ -8,6 +8,7 @@
 #include "services/preferences_store.h"
 #include "support/fake_clock.h"
 #include "support/app_window.h"
+#include "support/gui_fixture.h"
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "utils/json.h"
@@ -42,66 +43,27 @@ const QString kDraftsKey = u"hearing_drafts_by_phone_v1"_s;
 const QString kSameNote = u"計画地は「現住所と同じ」として扱います"_s;
 const QString kMissingNote = u"計画地は「なし」として扱います"_s;
 
-QString fieldText(QWidget *page, const QString &name)
-{
-    auto *field = page->findChild<LabeledTextField *>(name);
-    return field ? field->controller()->text() : u"<no field %1>"_s.arg(name);
-}
+using GuiTest::click;
+using GuiTest::fieldText;
+using GuiTest::pick;
 
 QWidget *editorOf(QWidget *page, const QString &name)
 {
-    auto *field = page->findChild<LabeledTextField *>(name);
-    return field ? field->editor() : nullptr;
+    return GuiTest::control(page, name);
 }
 
 QString shownChoice(QWidget *page, const QString &name)
 {
-    auto *field = page->findChild<OutlineDropdownField *>(name);
-    return field ? field->comboBox()->currentText() : u"<no dropdown %1>"_s.arg(name);
+    return GuiTest::fieldText(page, name);
 }
 
-// Opens the list and clicks the entry, as a user does.
-void pick(QWidget *page, const QString &name, const QString &text)
-{
-    auto *field = page->findChild<OutlineDropdownField *>(name);
-    QVERIFY(field);
-    QComboBox *combo = field->comboBox();
-    const int index = combo->findText(text);
-    QVERIFY(index >= 0);
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect entry = view->visualRect(view->model()->index(index, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
-    QTRY_VERIFY(!view->isVisible());
-}
-
-void click(QWidget *page, const QString &name)
-{
-    auto *widget = page->findChild<QWidget *>(name);
-    QVERIFY2(widget, qPrintable(name));
-    QVERIFY2(widget->isVisible(), qPrintable(name));
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Key presses carrying each character, as a keyboard layout that has them
-// would send; QTest::keyClicks only knows Latin-1.
-void typeText(QWidget *editor, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(editor, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
+// Typed by keys, as a keyboard layout that has the characters would send.
 void typeInto(QWidget *page, const QString &name, const QString &text)
 {
     QWidget *editor = editorOf(page, name);
     QVERIFY2(editor, qPrintable(name));
     editor->setFocus();
-    typeText(editor, text);
+    GuiTest::typeKeys(editor, text);
 }
 
 // What the user sees in place of the site field: a note, or the field itself
@@ -164,30 +126,24 @@ private Q_SLOTS:
 
 private:
     BasicInfoScreen *open(HearingFormData &record);
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->stack(); }
+    InMemoryPreferencesStore *store() const { return &m_fixture->store(); }
+    FakeClock *clock() const { return &m_fixture->clock(); }
+    PolanicaApp *app() const { return &m_fixture->app(); }
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<PolanicaApp> m_app;
+    std::unique_ptr<GuiFixture> m_fixture;
     HearingFormData m_record;
 };
 
 void TstBasicInfoScreen::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
-    m_clock = std::make_unique<FakeClock>(LocalDateTime(QDate(2025, 3, 7), 10, 15));
     m_record = HearingFormData();
-    m_app = GuiTest::showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_fixture = std::make_unique<GuiFixture>();
 }
 
 void TstBasicInfoScreen::cleanup()
 {
-    GuiTest::closeApp(m_app);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
-    m_clock.reset();
+    m_fixture.reset();
 }
 
 BasicInfoScreen *TstBasicInfoScreen::open(HearingFormData &record)
@@ -479,7 +435,7 @@ void TstBasicInfoScreen::entryDateFormat()
     QFETCH(QDate, today);
     QFETCH(QString, expected);
     // Just before midnight: the local calendar date counts.
-    m_clock->set(LocalDateTime(today, 23, 59, 59, 999999));
+    clock()->set(LocalDateTime(today, 23, 59, 59, 999999));
     BasicInfoScreen *page = open(m_record);
     click(page, u"basic-next"_s);
     QCOMPARE(m_record.entryDate, expected);
@@ -614,9 +570,9 @@ void TstBasicInfoScreen::enterMovesOnExceptInNotes()
     QWidget *notes = editorOf(page, u"basic-other-family"_s);
     notes->setFocus();
     QTRY_VERIFY(notes->hasFocus());
-    typeText(notes, u"祖父母"_s);
+    GuiTest::typeKeys(notes, u"祖父母"_s);
     QTest::keyClick(notes, Qt::Key_Return);
-    typeText(notes, u"犬"_s);
+    GuiTest::typeKeys(notes, u"犬"_s);
     QVERIFY(notes->hasFocus());
     QCOMPARE(fieldText(page, u"basic-other-family"_s), u"祖父母\n犬"_s);
 }
@@ -697,7 +653,7 @@ void TstBasicInfoScreen::draftWithNothingToStoreUnder()
     QCOMPARE(SnackBar::current(page)->text(), DraftSaveAction::kPhoneNeededMessage.toString());
     QCOMPARE(SnackBar::current(page)->durationMs(), 4000);
     QCOMPARE(stack()->topPage(), page);
-    QCOMPARE(m_store->writeCount(), 0);
+    QCOMPARE(store()->writeCount(), 0);
     // The controls were copied before the save was tried.
     QCOMPARE(m_record.customerName, u"山田"_s);
     QCOMPARE(m_record.entryDate, u"2025/03/07"_s);
@@ -711,11 +667,11 @@ void TstBasicInfoScreen::draftSavedGoesHome()
     click(page, u"basic-site-missing"_s);
 
     click(page, u"basic-save-draft"_s);
-    AppDialog *prompt = GuiTest::waitForDialog(m_app.get(), u"一時保存しました"_s);
+    AppDialog *prompt = GuiTest::waitForDialog(app(), u"一時保存しました"_s);
     QVERIFY(prompt);
     QCOMPARE(prompt->objectName(), u"draftSavedDialog"_s);
 
-    const QByteArray storedDrafts = m_store->value(kDraftsKey).value_or(QByteArray());
+    const QByteArray storedDrafts = store()->value(kDraftsKey).value_or(QByteArray());
     const Json drafts = JsonUtil::parse(std::string_view(storedDrafts.constData(), storedDrafts.size()), u"drafts"_s);
     const Json *draft = JsonUtil::member(drafts, "09012345678");
     QVERIFY(draft);
@@ -733,7 +689,7 @@ void TstBasicInfoScreen::draftSavedGoesHome()
 
 void TstBasicInfoScreen::draftWithUnreadableStoreStays()
 {
-    m_store->setValue(kDraftsKey, "{\"0901\": 5}");
+    store()->setValue(kDraftsKey, "{\"0901\": 5}");
     BasicInfoScreen *page = open(m_record);
     typeInto(page, u"basic-phone"_s, u"0901"_s);
 
@@ -741,8 +697,8 @@ void TstBasicInfoScreen::draftWithUnreadableStoreStays()
     QTRY_VERIFY(SnackBar::current(page));
     QCOMPARE(SnackBar::current(page)->text(), DraftHearingStorage::kReadFailedMessage.toString());
     QCOMPARE(stack()->topPage(), page);
-    QCOMPARE(m_store->text(kDraftsKey), u"{\"0901\": 5}"_s);
-    QVERIFY(!m_app->findChild<AppDialog *>(u"draftSavedDialog"_s));
+    QCOMPARE(store()->text(kDraftsKey), u"{\"0901\": 5}"_s);
+    QVERIFY(!app()->findChild<AppDialog *>(u"draftSavedDialog"_s));
 }
 
 void TstBasicInfoScreen::lifestyleCardCopiesBeforeOpening()
@@ -788,7 +744,7 @@ void TstBasicInfoScreen::homeResumeOpensBasicInformation()
     }
 
     click(stack()->firstPage(), u"resumeByPhoneButton"_s);
-    AppDialog *dialog = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
+    AppDialog *dialog = GuiTest::waitForDialog(app(), u"続きから入力"_s);
     QVERIFY(dialog);
     QWidget *input = dialog->findChild<QWidget *>(u"phoneLast4Input"_s);
     QVERIFY(input);

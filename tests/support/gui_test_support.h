@@ -147,6 +147,18 @@ inline void typeText(QWidget *widget, const QString &text)
     flushKeys();
 }
 
+// Key presses carrying each character, as a keyboard layout that has them
+// would send (QTest::keyClicks only knows Latin-1).
+inline void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 // The accessible text of a label; paragraphs keep their markup in text().
 inline QString plainText(const QLabel *label)
 {
