@@ -1,5 +1,7 @@
 #include "widget_file_dialog_service.h"
 
+#include "widgets/hover_refresh.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +26,14 @@ void installFileDialogService()
     static WidgetFileDialogService service;
     if (!FileDialogService::current())
         FileDialogService::setCurrent(&service);
+}
+
+// The pointer moved over the window below while the dialog had it; the
+// window's hover looks are brought up to date once it is back.
+void refreshHoverWhenClosed(QFileDialog *dialog)
+{
+    if (QWidget *below = dialog->parentWidget())
+        QObject::connect(dialog, &QDialog::finished, below, [below] { HoverRefresh::schedule(below); });
 }
 
 } // namespace
@@ -52,6 +62,7 @@ void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, cons
     };
     QObject::connect(dialog, &QFileDialog::fileSelected, context, [report](const QString &path) { report(path); });
     QObject::connect(dialog, &QDialog::finished, context, [report](int) { report(std::nullopt); });
+    refreshHoverWhenClosed(dialog);
     dialog->open();
 }
 
@@ -77,5 +88,6 @@ void WidgetFileDialogService::getOpenFileNames(const QList<FileTypeGroup> &group
         }
         done(paths);
     });
+    refreshHoverWhenClosed(dialog);
     dialog->open();
 }

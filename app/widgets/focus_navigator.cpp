@@ -1,6 +1,7 @@
 #include "focus_navigator.h"
 
 #include "focus_ring.h"
+#include "hover_refresh.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -105,6 +106,12 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::WindowActivate:
+        // Back from a file dialog or another program: the pointer may rest
+        // somewhere else than where Qt last saw it.
+        if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow())
+            HoverRefresh::schedule(window);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (m_keyboardInUse && event->spontaneous()) {

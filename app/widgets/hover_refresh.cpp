@@ -8,9 +8,10 @@
 
 namespace {
 
+// Widgets still marked as under the pointer that it has left; Qt tracks only
+// the last one it told, so after a popup or another window others may remain.
 void clearStaleHover(QWidget *window, const QPoint &globalCursor)
 {
-    // The pointer rests outside the window: nothing in it is hovered.
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (widget->testAttribute(Qt::WA_UnderMouse)
@@ -32,15 +33,14 @@ void refreshNow(QWidget *window)
         return;
     const QPoint global = QCursor::pos(window->screen());
     const QPoint local = window->mapFromGlobal(global);
-    if (!window->rect().contains(local)) {
-        clearStaleHover(window, global);
-        return;
+    if (window->rect().contains(local)) {
+        // Delivered like a real move, so that Qt sends the leave and enter
+        // events itself and every hover look follows.
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                         QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(handle, &move);
     }
-    // Delivered like a real move, so that Qt sends the leave and enter events
-    // itself and every hover look follows.
-    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
-                     QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(handle, &move);
+    clearStaleHover(window, global);
 }
 
 } // namespace
