@@ -266,6 +266,8 @@ void TestInterviewPages::roadDirectionsThroughTheTiles()
     GuiTest::click(page, u"land-road-0"_s);
     GuiTest::click(page, u"land-next"_s);
     QCOMPARE(record.landRoadDirections, (QStringList{u"西"_s, u"北"_s}));
+    m_fixture->stack()->closeTop();
+    QTRY_VERIFY(page->isVisible());
     GuiTest::click(page, u"land-road-4"_s);
     QVERIFY(tile(4)->isChecked() && !tile(0)->isChecked() && !tile(3)->isChecked());
     GuiTest::click(page, u"land-road-2"_s);
@@ -313,7 +315,7 @@ void TestInterviewPages::routing_data()
     QTest::addColumn<QString>("start");        // the page opened first
     QTest::addColumn<bool>("siteMissing");
     QTest::addColumn<QString>("caption");      // of its filled button
-    QTest::addColumn<QString>("nextClass");    // the page it opens; "" leads nowhere yet
+    QTest::addColumn<QString>("nextClass");    // the page it opens
     QTest::addColumn<QString>("nextCaption");  // and that page's filled button
 
     QTest::newRow("basic info, site → plan overview") << u"basic"_s << false << u"次へ"_s << u"PlanOverviewScreen"_s
@@ -324,13 +326,14 @@ void TestInterviewPages::routing_data()
                                                  << u"LandConditionScreen"_s << u"要望入力へ"_s;
     QTest::newRow("plan, no site → land search") << u"plan"_s << true << u"土地探し希望へ"_s
                                                  << u"LandSearchPreferenceScreen"_s << u"要望入力へ"_s;
-    QTest::newRow("plan after land search → wishes") << u"plan-from-search"_s << true << u"要望入力へ"_s << QString()
-                                                     << QString();
+    QTest::newRow("plan after land search → wishes") << u"plan-from-search"_s << true << u"要望入力へ"_s
+                                                     << u"HearingRequestScreen"_s << u"ポラニカ2へ"_s;
     QTest::newRow("land search first → plan overview") << u"search-first"_s << true << u"計画概要へ"_s
                                                        << u"PlanOverviewScreen"_s << u"要望入力へ"_s;
-    QTest::newRow("land search after plan → wishes") << u"search"_s << true << u"要望入力へ"_s << QString()
-                                                     << QString();
-    QTest::newRow("land condition → wishes") << u"land"_s << false << u"要望入力へ"_s << QString() << QString();
+    QTest::newRow("land search after plan → wishes") << u"search"_s << true << u"要望入力へ"_s
+                                                     << u"HearingRequestScreen"_s << u"ポラニカ2へ"_s;
+    QTest::newRow("land condition → wishes") << u"land"_s << false << u"要望入力へ"_s << u"HearingRequestScreen"_s
+                                             << u"ポラニカ2へ"_s;
 }
 
 void TestInterviewPages::routing()
@@ -361,16 +364,12 @@ void TestInterviewPages::routing()
     QCOMPARE(next->text(), caption);
     GuiTest::click(page, prefix + u"-next"_s);
     QWidget *top = m_fixture->stack()->topPage();
-    if (nextClass.isEmpty()) {
-        // The first wish page does not exist yet: the button only copies.
-        QCOMPARE(top, page);
-        return;
-    }
     QCOMPARE(QString::fromLatin1(top->metaObject()->className()), nextClass);
     QVERIFY(top->findChildren<QPushButton *>().size() >= 3);
-    const QString nextPrefix = nextClass == u"PlanOverviewScreen" ? u"plan"_s
+    const QString nextPrefix = nextClass == u"PlanOverviewScreen"    ? u"plan"_s
                                : nextClass == u"LandConditionScreen" ? u"land"_s
-                                                                     : u"search"_s;
+                               : nextClass == u"HearingRequestScreen" ? u"wish"_s
+                                                                      : u"search"_s;
     QCOMPARE(top->findChild<QPushButton *>(nextPrefix + u"-next"_s)->text(), nextCaption);
 }
 

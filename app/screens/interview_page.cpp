@@ -1,13 +1,16 @@
 #include "interview_page.h"
 
 #include "draft_save_flow.h"
+#include "interview/wish_answers.h"
 #include "models/hearing_form_data.h"
 #include "theme/app_icons.h"
 #include "utils/interview_changes.h"
 #include "widgets/app_buttons.h"
 #include "widgets/form_section.h"
+#include "widgets/labeled_text_field.h"
 #include "widgets/lifestyle_reflection_card.h"
 #include "widgets/navigation_stack.h"
+#include "widgets/progress_spinner.h"
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
@@ -43,13 +46,14 @@ bool InterviewPage::hasUnsavedWork() const
     return InterviewChanges::answersText(edited) != InterviewChanges::answersText(m_record);
 }
 
-LifestyleReflectionCard *InterviewPage::addLifestyleCard()
+LifestyleReflectionCard *InterviewPage::addLifestyleCard(bool open)
 {
     LifestyleReflectionCard::Options options;
     options.editButton = true;
-    options.collapsible = true;
+    options.collapsible = !open;
     options.step = m_step.idText();
-    options.beforeOpening = [this] { _syncToData(); };
+    if (!open)
+        options.beforeOpening = [this] { _syncToData(); };
     auto *card = new LifestyleReflectionCard(m_record, std::move(options));
     contentLayout()->addWidget(card);
     return card;
@@ -81,6 +85,10 @@ void InterviewPage::addFooter(const QString &nextCaption)
     m_back->setObjectName(m_prefix + u"-back"_s);
     m_next = AppButtons::filled(nextCaption, buttons);
     m_next->setObjectName(m_prefix + u"-next"_s);
+    m_nextCaption = nextCaption;
+    m_spinner = new ProgressSpinner(20, AppColors::withOpacity(AppColors::onSurface, AppColors::disabledContentOpacity),
+                                    m_next);
+    m_spinner->hide();
     row->addWidget(m_back, 1);
     row->addWidget(m_next, 1);
     layout->addLayout(row);
@@ -98,8 +106,26 @@ void InterviewPage::addFooter(const QString &nextCaption)
 
 void InterviewPage::setNextCaption(const QString &caption)
 {
-    if (m_next)
+    m_nextCaption = caption;
+    if (m_next && !m_busy)
         m_next->setText(caption);
+}
+
+FormSection *InterviewPage::addWishCategory(WishAnswers &answers, const QString &key)
+{
+    const WishCategoryConfig *category = HearingRequestFormHelper::wishCategory(key);
+    Q_ASSERT(category);
+    FormSection *section = addSection(category->title, u"wish-"_s + key);
+    if (!category->options.isEmpty()) {
+        section->line(u"wish-%1-prompt"_s.arg(key), u"当てはまる項目を選択してください（複数選択可）"_s,
+                      AppTypography::bodySmall, AppColors::onSurfaceVariant);
+        section->checkGroup(u"wish-%1-option"_s.arg(key), category->options,
+                            [&answers, key](const QString &option) { return answers.isSelected(key, option); },
+                            [&answers, key](const QString &option, bool on) { answers.setSelected(key, option, on); });
+    }
+    section->text(u"wish-%1-note"_s.arg(key), WishAnswers::noteLabel(key), answers.note(key),
+                  {.maxLines = 2, .hint = WishAnswers::noteHint(key), .textInputAction = TextInputAction::Newline});
+    return section;
 }
 
 LabeledTextField *InterviewPage::_field(FormSection *section, const QString &name, const QString &label,
@@ -158,6 +184,13 @@ void InterviewPage::setBusy(bool busy)
     for (QPushButton *button : {m_back, m_next, m_saveDraft}) {
         if (button)
             button->setEnabled(!busy);
+    }
+    if (m_next) {
+        // The caption makes room for the spinner; its name stays for readers.
+        m_next->setAccessibleName(m_nextCaption);
+        m_next->setText(busy ? QString() : m_nextCaption);
+        m_spinner->move((m_next->width() - m_spinner->width()) / 2, (m_next->height() - m_spinner->height()) / 2);
+        m_spinner->setVisible(busy);
     }
     if (busy)
         setCursor(Qt::BusyCursor);

@@ -16,6 +16,8 @@ class FormSection;
 class HearingFormData;
 class LabeledTextField;
 class LifestyleReflectionCard;
+class ProgressSpinner;
+class WishAnswers;
 
 // The base of every input page of an interview. A page keeps its answers in
 // a form value (BasicInfoForm, …) bound to its controls by FormSections, and
@@ -61,14 +63,20 @@ protected:
     virtual QWidget *nextPage() = 0;
 
     // The lifestyle card, collapsible, with its edit button; the form is
-    // copied into the record before the lifestyle page opens.
-    LifestyleReflectionCard *addLifestyleCard();
+    // copied into the record before the lifestyle page opens. `open` shows it
+    // open and not collapsible, with nothing copied first.
+    LifestyleReflectionCard *addLifestyleCard(bool open = false);
     // A section card of the page's column holding a FormSection.
     FormSection *addSection(const QString &title, const QString &name);
     // The three buttons below the sections.
     void addFooter(const QString &nextCaption);
     void setNextCaption(const QString &caption);
     QPushButton *nextButton() const { return m_next; }
+
+    // The card of one wish category: the prompt and a compact check box per
+    // option, then the category's note field (the follow-ups of a category
+    // go into the returned section).
+    FormSection *addWishCategory(WishAnswers &answers, const QString &key);
 
     // A two-line text field whose Enter moves on to the next field, as the
     // land pages ask most of their questions.
@@ -79,13 +87,16 @@ protected:
 
     // Copies the form into the record; no navigation.
     void _syncToData();
-    void _goNext();
+    // The filled button: copies and opens the next page.
+    virtual void _goNext();
     void _saveDraftAndBackHome();
     void _goBack();
 
-private:
+    // While busy the three buttons are off and the filled one turns a
+    // spinner in place of its caption.
     void setBusy(bool busy);
 
+private:
     HearingFormData &m_record;
     const InterviewStep &m_step;
     QString m_prefix;
@@ -93,5 +104,7 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_saveDraft = nullptr;
+    ProgressSpinner *m_spinner = nullptr;
+    QString m_nextCaption;
     bool m_busy = false;
 };

@@ -3,6 +3,9 @@
 #include "models/hearing_form_data.h"
 #include "interview/interview_step.h"
 #include "screens/basic_info_screen.h"
+#include "screens/confirmation_screen.h"
+#include "screens/hearing_request_screen.h"
+#include "screens/hearing_request_step2_screen.h"
 #include "screens/land_condition_screen.h"
 #include "screens/land_search_preference_screen.h"
 #include "screens/lifestyle_intro_screen.h"
@@ -67,14 +70,17 @@ QWidget *landSearchPreference(HearingFormData &record, LandSearchNext next)
 
 QWidget *hearingRequest(HearingFormData &record)
 {
-    Q_UNUSED(record);
-    return nullptr;
+    return new HearingRequestScreen(record);
+}
+
+QWidget *hearingRequestStep2(HearingFormData &record)
+{
+    return new HearingRequestStep2Screen(record);
 }
 
 QWidget *confirmation(HearingFormData &record)
 {
-    Q_UNUSED(record);
-    return nullptr;
+    return new ConfirmationScreen(record);
 }
 
 QWidget *savedHearingsList()

@@ -38,6 +38,7 @@ POLANICA_APP_EXPORT QWidget *planOverview(HearingFormData &record, PlanOverviewF
 POLANICA_APP_EXPORT QWidget *landCondition(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *landSearchPreference(HearingFormData &record, LandSearchNext next);
 POLANICA_APP_EXPORT QWidget *hearingRequest(HearingFormData &record);
+POLANICA_APP_EXPORT QWidget *hearingRequestStep2(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *confirmation(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *savedHearingsList();
 

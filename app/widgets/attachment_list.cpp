@@ -2,8 +2,13 @@
 
 #include "app_buttons.h"
 #include "app_text.h"
+#include "labeled_text_field.h"
+#include "text_controller.h"
+#include "theme/app_icons.h"
 #include "utils/file_path.h"
 
+#include <QAbstractButton>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,13 +22,21 @@ constexpr char kFullNameProperty[] = "_fullName";
 
 } // namespace
 
-AttachmentList::AttachmentList(QWidget *parent)
+AttachmentList::AttachmentList(RemoveButton remove, QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
+    , m_remove(remove)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
     hide();
+}
+
+void AttachmentList::setComments(QStringList *comments, const QString &label)
+{
+    m_comments = comments;
+    m_commentLabel = label;
+    rebuild();
 }
 
 void AttachmentList::setPaths(const QStringList &paths)
@@ -53,13 +66,30 @@ void AttachmentList::rebuild()
         label->setToolTip(m_paths.at(i));
         label->setProperty(kFullNameProperty, name);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QPushButton *remove = AppButtons::text(u"削除"_s, row);
+        QAbstractButton *remove = nullptr;
+        if (m_remove == RemoveButton::Text)
+            remove = AppButtons::text(u"削除"_s, row);
+        else
+            remove = AppButtons::icon(AppIcons::close, u"削除"_s, row);
         remove->setObjectName(u"attachmentRemove"_s);
         remove->setAccessibleName(name + u" を削除"_s);
-        connect(remove, &QPushButton::clicked, this, [this, i] { Q_EMIT removeRequested(int(i)); });
+        connect(remove, &QAbstractButton::clicked, this, [this, i] { Q_EMIT removeRequested(int(i)); });
         layout->addWidget(label, 1);
         layout->addWidget(remove);
         m_layout->addWidget(row);
+        if (m_comments && i < m_comments->size()) {
+            auto *controller = new TextController(row);
+            controller->setText(m_comments->at(i));
+            auto *comment = new LabeledTextField(m_commentLabel, controller,
+                                                 {.maxLines = 2, .textInputAction = TextInputAction::Newline}, this);
+            comment->setObjectName(u"attachmentComment-%1"_s.arg(i));
+            connect(controller, &TextController::textChanged, this, [this, i](const QString &text) {
+                if (m_comments && i < m_comments->size())
+                    (*m_comments)[i] = text;
+            });
+            m_layout->addWidget(comment);
+            m_layout->addSpacing(8);
+        }
     }
     setVisible(!m_paths.isEmpty());
     elideNames();

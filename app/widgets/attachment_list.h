@@ -11,15 +11,24 @@ QT_END_NAMESPACE
 
 // The files attached to an answer: one row per path with the file name
 // (shortened in the middle when too long; the full path as tooltip) and a
-// "削除" button. Hidden while there are none. The paths are the page's; the
-// list only shows them and asks for a removal.
+// remove button, and optionally a comment field per file below its row.
+// Hidden while there are none. The paths and comments are the page's; the
+// list shows them, writes the comments as they are typed and asks for a
+// removal.
 class POLANICA_APP_EXPORT AttachmentList final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit AttachmentList(QWidget *parent = nullptr);
+    // "削除" as a text button, or a close icon with that tooltip.
+    enum class RemoveButton { Text, Icon };
+
+    explicit AttachmentList(RemoveButton remove = RemoveButton::Text, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(AttachmentList)
+
+    // A comment field labelled `label` under each file, on `(*comments)[i]`
+    // (kept as long as the paths by the page).
+    void setComments(QStringList *comments, const QString &label);
 
     // Shows `paths`; rows are made again only when they changed.
     void setPaths(const QStringList &paths);
@@ -38,4 +47,7 @@ private:
 
     QVBoxLayout *m_layout;
     QStringList m_paths;
+    RemoveButton m_remove;
+    QStringList *m_comments = nullptr;
+    QString m_commentLabel;
 };

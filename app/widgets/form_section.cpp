@@ -137,9 +137,21 @@ QWidget *FormSection::checkGroup(const QString &name, const QStringList &options
 
 QWidget *FormSection::radioRow(const QString &name, const QStringList &options, QString *value)
 {
+    return addRadios(name, options, value, Qt::Horizontal);
+}
+
+QWidget *FormSection::radioGroup(const QString &name, const QStringList &options, QString *value)
+{
+    return addRadios(name, options, value, Qt::Vertical);
+}
+
+QWidget *FormSection::addRadios(const QString &name, const QStringList &options, QString *value,
+                                Qt::Orientation orientation)
+{
     auto *row = new QWidget(this);
     row->setObjectName(name);
-    auto *layout = new QHBoxLayout(row);
+    QBoxLayout *layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(row))
+                                                       : static_cast<QBoxLayout *>(new QVBoxLayout(row));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *group = new RadioGroup(row);
@@ -147,11 +159,13 @@ QWidget *FormSection::radioRow(const QString &name, const QStringList &options, 
         auto *tile = new RadioListTile(options.at(i), row);
         tile->setObjectName(u"%1-%2"_s.arg(name).arg(i));
         tile->setDense(true);
-        tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        if (orientation == Qt::Horizontal)
+            tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         group->addButton(tile, options.at(i));
         layout->addWidget(tile);
     }
-    layout->addStretch(1);
+    if (orientation == Qt::Horizontal)
+        layout->addStretch(1);
     group->setValue(*value);
     connect(group, &RadioGroup::changed, this, [this, value](const QString &chosen) {
         *value = chosen;

@@ -63,8 +63,9 @@ public:
                         std::function<void(const QString &, bool)> set);
 
     // A row of radio buttons on `*value` ("" selects none; a click on the
-    // selected one leaves it selected).
+    // selected one leaves it selected), or a column of compact ones.
     QWidget *radioRow(const QString &name, const QStringList &options, QString *value);
+    QWidget *radioGroup(const QString &name, const QStringList &options, QString *value);
 
     // A text line; with `text`, its words are asked again on every refresh
     // and the line is hidden while they are empty.
@@ -95,6 +96,7 @@ private:
     };
 
     void addRow(QWidget *widget, int gap);
+    QWidget *addRadios(const QString &name, const QStringList &options, QString *value, Qt::Orientation orientation);
     void notifyEdited();
 
     QVBoxLayout *m_layout;
