@@ -1,12 +1,10 @@
 #include "screenshot_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPixmap>
-#include <QTextStream>
 #include <QThread>
-#include <QWidget>
 
 namespace Screenshots {
 
@@ -28,13 +26,6 @@ void useOffscreenPlatform()
     }
 }
 
-QDir outputDir(int argc, char **argv)
-{
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(POLANICA_SCREENSHOT_DIR));
-    QDir().mkpath(dir.path());
-    return dir;
-}
-
 void settle(int ms, const std::function<void()> &eachTurn)
 {
     QElapsedTimer timer;
@@ -45,18 +36,6 @@ void settle(int ms, const std::function<void()> &eachTurn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-}
-
-bool save(QWidget *window, const QDir &dir, const QString &fileName)
-{
-    settle();
-    const QString path = dir.filePath(fileName);
-    if (!window->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << '\n';
-        return false;
-    }
-    QTextStream(stdout) << path << '\n';
-    return true;
 }
 
 } // namespace Screenshots
