@@ -63,6 +63,7 @@ QList<Scenario> basicInfoScenarios()
              auto *page = scene.push<BasicInfoScreen>(scene.record(reflectedRecord()));
              if (auto *tile = page->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s))
                  tile->setExpanded(true);
+             settle(600); // the chevron turns
          }},
         {u"basic-info-8-dropdown-open"_s, kWindow,
          [](Scene &scene) {

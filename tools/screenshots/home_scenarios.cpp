@@ -174,6 +174,7 @@ QList<Scenario> homeScenarios()
              settle();
              if (auto *tile = collapsibleCard->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s))
                  tile->setExpanded(true);
+             settle(600); // the chevron turns
          }},
     };
 }

@@ -86,8 +86,10 @@ int main(int argc, char **argv)
     const QDir outDir(arguments.isEmpty() ? QStringLiteral(POLANICA_SCREENSHOT_DIR) : arguments.first());
     QDir().mkpath(outDir.path());
 
-    // Keep the pointer off the window, so that nothing is drawn hovered.
+    // Keep the pointer off the window, so that nothing is drawn hovered, and
+    // the caret of a focused field steady, so that a run repeats the last.
     QCursor::setPos(4000, 4000);
+    QApplication::setCursorFlashTime(0);
 
     int failures = 0;
     int matched = 0;
