@@ -8,6 +8,7 @@
 #include "radio_list_tile.h"
 #include "text_controller.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -112,9 +113,14 @@ QWidget *FormSection::checkGroup(const QString &name, const QStringList &options
 {
     auto *group = new QWidget(this);
     group->setObjectName(name);
-    auto *layout = new QVBoxLayout(group);
+    // Longer lists stand in two columns, read row by row, so that a page of
+    // several lists stays short.
+    const int columns = options.size() >= 4 ? 2 : 1;
+    auto *layout = new QGridLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    for (int c = 0; c < columns; ++c)
+        layout->setColumnStretch(c, 1);
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString option = options.at(i);
         auto *tile = new CheckboxListTile(option, group);
@@ -129,7 +135,7 @@ QWidget *FormSection::checkGroup(const QString &name, const QStringList &options
             if (tile->isChecked() != checked(option))
                 tile->setChecked(checked(option));
         }});
-        layout->addWidget(tile);
+        layout->addWidget(tile, int(i) / columns, int(i) % columns);
     }
     addRow(group, kTileGap);
     return group;
