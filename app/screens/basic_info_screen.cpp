@@ -24,6 +24,8 @@ QList<TextInputFilter> phoneFilters()
 // The site note lines up with the texts of the switches above it.
 constexpr int kNoteIndent = 56;
 constexpr TextStyle kNoteStyle{13, 400, 1.4};
+// The site field keeps a little more distance from the switches than a note.
+constexpr int kSiteGap = 12;
 
 } // namespace
 
@@ -52,9 +54,11 @@ BasicInfoScreen::BasicInfoScreen(HearingFormData &record, QWidget *parent)
     s->checkbox(u"basic-site-missing"_s, u"計画地なし"_s, u"土地が未定の場合はこちらを選択"_s,
                 [this] { return m_form.projectSiteMissing; }, [this](bool on) { m_form.setProjectSiteMissing(on); });
     // Row 9: one of the two notes, or the site field when neither switch is on.
-    s->line(u"basic-site-note"_s, [this] { return m_form.siteNote(); }, kNoteStyle, AppColors::onSurfaceVariant)
+    s->line(u"basic-site-note"_s, [this] { return m_form.siteNote(); }, kNoteStyle, AppColors::onSurfaceVariant,
+            FormSection::kTileGap)
         ->setContentsMargins(kNoteIndent, 0, 0, 0);
-    s->showWhen(s->text(u"basic-site"_s, u"計画地"_s, &m_form.projectSite, {.hint = u"現住所と同じ場合は未記入でOK"_s}),
+    s->showWhen(s->text(u"basic-site"_s, u"計画地"_s, &m_form.projectSite, {.hint = u"現住所と同じ場合は未記入でOK"_s},
+                        kSiteGap),
                 [this] { return m_form.siteRow() == BasicInfoForm::SiteRow::Field; });
     s->dropdown(u"basic-spouse"_s, u"配偶者 有無"_s, &m_form.spouseStatus, &BasicInfoForm::spouseChoices);
     s->dropdown(u"basic-boys"_s, u"子ども（男）人数"_s, &m_form.childBoyCount, &BasicInfoForm::countChoices);

@@ -734,8 +734,8 @@ void LifestyleIntroScreen::confirmSuggestions(const QStringList &lines, std::fun
     dialog->setTitle(u"書いていただいた内容の確認"_s);
     QVBoxLayout *layout = nullptr;
     QWidget *body = column(nullptr, 6, &layout);
-    layout->addWidget(AppText::label(u"この内容を引き継ぐと、同じ質問を省略できます。"_s, AppTypography::bodyMedium,
-                                     AppColors::onSurfaceVariant));
+    layout->addWidget(AppText::heading(u"この内容を引き継ぐと、同じ質問を省略できます。"_s, AppTypography::bodyMedium,
+                                       AppColors::onSurfaceVariant));
     layout->addSpacing(6);
     for (const QString &line : lines) {
         QLabel *label = AppText::label(line, AppTypography::bodyLarge, AppColors::onSurface);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -315,7 +317,8 @@ int AppDialog::balancedWidth(int width) const
     const int balanced = BalancedLabel::balancedWidth(message->fontMetrics(), message->text(), text);
     if (balanced + kSlack >= text)
         return width;
-    return qMax(kMinWidth, balanced + chrome + kSlack);
+    // Never narrower than the actions need side by side.
+    return std::max({kMinWidth, balanced + chrome + kSlack, m_actions->isHidden() ? 0 : m_actions->sizeHint().width()});
 }
 
 int AppDialog::naturalWidth() const

@@ -43,7 +43,10 @@ int BalancedLabel::balancedWidth(const QFontMetrics &metrics, const QString &tex
 
 void BalancedLabel::paintEvent(QPaintEvent *event)
 {
-    if (textFormat() != Qt::PlainText || !wordWrap() || textInteractionFlags() != Qt::NoTextInteraction) {
+    // Selectable or editable labels draw through a text control of their own.
+    constexpr Qt::TextInteractionFlags kControlled =
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    if (textFormat() != Qt::PlainText || !wordWrap() || (textInteractionFlags() & kControlled)) {
         QLabel::paintEvent(event);
         return;
     }

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -29,9 +30,24 @@ FormSection::~FormSection() = default;
 
 void FormSection::addRow(QWidget *widget, int gap)
 {
-    if (m_layout->count() > 0 && gap > 0)
-        m_layout->addSpacing(gap);
+    if (m_layout->count() > 0 && gap > 0) {
+        auto *spacer = new QSpacerItem(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_layout->addSpacerItem(spacer);
+        m_gaps.insert(widget, {spacer, gap});
+    }
     m_layout->addWidget(widget);
+}
+
+void FormSection::setRowVisible(QWidget *widget, bool visible)
+{
+    if (const auto it = m_gaps.constFind(widget); it != m_gaps.constEnd()) {
+        const int height = visible ? it->second : 0;
+        if (it->first->sizeHint().height() != height) {
+            it->first->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_layout->invalidate();
+        }
+    }
+    widget->setVisible(visible);
 }
 
 void FormSection::add(QWidget *widget, int gap)
@@ -46,7 +62,7 @@ void FormSection::notifyEdited()
 }
 
 LabeledTextField *FormSection::text(const QString &name, const QString &label, QString *value,
-                                    TextFieldOptions options)
+                                    TextFieldOptions options, int gap)
 {
     if (options.maxLines == 1 && !options.textInputAction)
         options.textInputAction = TextInputAction::Next;
@@ -62,7 +78,7 @@ LabeledTextField *FormSection::text(const QString &name, const QString &label, Q
         if (controller->text() != *value)
             controller->setText(*value);
     }});
-    addRow(field, kFieldGap);
+    addRow(field, gap);
     return field;
 }
 
@@ -197,20 +213,20 @@ QLabel *FormSection::line(const QString &name, std::function<QString()> text, co
                           int gap)
 {
     QLabel *label = line(name, text(), style, color, gap);
-    label->setVisible(!label->text().isEmpty());
-    m_bindings.append({[label, text = std::move(text)] {
+    setRowVisible(label, !label->text().isEmpty());
+    m_bindings.append({[this, label, text = std::move(text)] {
         const QString now = text();
         if (label->text() != now)
             label->setText(now);
-        label->setVisible(!now.isEmpty());
+        setRowVisible(label, !now.isEmpty());
     }});
     return label;
 }
 
 void FormSection::showWhen(QWidget *widget, std::function<bool()> visible)
 {
-    widget->setVisible(visible());
-    m_bindings.append({[widget, visible = std::move(visible)] { widget->setVisible(visible()); }});
+    setRowVisible(widget, visible());
+    m_bindings.append({[this, widget, visible = std::move(visible)] { setRowVisible(widget, visible()); }});
 }
 
 void FormSection::onRefresh(std::function<void()> update)

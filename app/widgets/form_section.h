@@ -6,6 +6,7 @@
 #include "theme/app_colors.h"
 #include "theme/app_typography.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 QT_BEGIN_NAMESPACE
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -45,7 +47,8 @@ public:
 
     // A labelled text field on `*value`. Single-line fields move on to the
     // next field with Enter unless the options say otherwise.
-    LabeledTextField *text(const QString &name, const QString &label, QString *value, TextFieldOptions options = {});
+    LabeledTextField *text(const QString &name, const QString &label, QString *value, TextFieldOptions options = {},
+                           int gap = kFieldGap);
 
     // A dropdown on `*value`, showing `choices()` (asked again on every
     // refresh); `picked` runs after a pick has been written.
@@ -96,10 +99,14 @@ private:
     };
 
     void addRow(QWidget *widget, int gap);
+    // Shows or hides a row with the gap above it, so hidden rows take no room.
+    void setRowVisible(QWidget *widget, bool visible);
     QWidget *addRadios(const QString &name, const QStringList &options, QString *value, Qt::Orientation orientation);
     void notifyEdited();
 
     QVBoxLayout *m_layout;
     QList<Binding> m_bindings;
+    // The gap above each row and the spacer that makes it.
+    QHash<QWidget *, std::pair<QSpacerItem *, int>> m_gaps;
     bool m_refreshing = false;
 };
