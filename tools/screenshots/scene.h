@@ -53,6 +53,7 @@ QList<Scenario> homeScenarios();
 QList<Scenario> basicInfoScenarios();
 QList<Scenario> lifestyleScenarios();
 QList<Scenario> planAndLandScenarios();
+QList<Scenario> wishAndConfirmationScenarios();
 
 // Lets animations, queued work and the lifestyle draft writes run for `ms`,
 // so that a page opens on what was stored.
