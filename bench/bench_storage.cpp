@@ -2,6 +2,14 @@
 //   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
 //   cmake --build build/release-bench --target bench_storage
 //   build/release-bench/bench/bench_storage --benchmark_counters_tabular=true
+//
+// Each store operation runs on a database holding 10,000 saved hearings and
+// 10,000 telephone drafts (about 43 MB each, as a busy showroom collects).
+// The time of an iteration is the operation's whole time, from the call to its
+// callback; "ui_busy_max_ms" is the longest the UI thread was busy in one go
+// meanwhile (the call itself, or one event it handled: the reply, the
+// callback, dropping the previous result), which is what keeps the window
+// from repainting. BM_Parse* give parsing the same JSON alone.
 
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
@@ -11,18 +19,24 @@
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
 #include "services/sqlite_preferences_store.h"
+#include "services/store_queues.h"
 #include "utils/json.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kStored = 10'000;
 
 const QString kSentence = u"家族が集まる明るいリビングで、休日は庭を眺めながらゆっくり過ごしたい。"_s;
 
@@ -34,8 +48,9 @@ QString text(int sentences)
     return result;
 }
 
-// A record with every field answered at length, as a long interview leaves it.
-HearingFormData filledRecord(int index)
+// A record as a typical interview leaves it: every question answered briefly,
+// the wishes in a few lines, the lifestyle story written.
+HearingFormData typicalRecord(int index)
 {
     HearingFormData blank;
     Json basicInfo = blank.toBasicInfoJson();
@@ -43,14 +58,12 @@ HearingFormData filledRecord(int index)
     for (Json *section : {&basicInfo, &planOverview}) {
         for (auto it = section->begin(); it != section->end(); ++it) {
             if (it->is_string())
-                *it = JsonUtil::toStd(it.key().starts_with("wish") ? u"・"_s + text(2) + u"\n・"_s + text(2)
-                                                                        + u"\n補足: "_s + text(3)
-                                                                  : text(1));
+                *it = JsonUtil::toStd(it.key().starts_with("wish") ? u"・"_s + text(1) + u"\n補足: "_s + text(1)
+                                                                  : u"回答"_s);
             else if (it->is_boolean())
                 *it = true;
             else if (it->is_array())
-                *it = Json{"C:/Users/customer/Documents/図面/plan-1.pdf", "C:/Users/customer/Pictures/外観.jpg",
-                           "C:/Users/customer/Pictures/庭.png"};
+                *it = Json{"C:/Users/customer/Documents/図面/plan-1.pdf"};
         }
     }
     HearingFormData record;
@@ -60,182 +73,252 @@ HearingFormData filledRecord(int index)
 
     LifestyleReflection &reflection = record.lifestyleReflection;
     reflection.started = true;
-    reflection.opening = text(3);
-    reflection.activity = text(2);
+    reflection.opening = text(1);
+    reflection.activity = text(1);
     reflection.companions = text(1);
-    reflection.values = text(2);
-    for (int i = 0; i < 4; ++i)
-        reflection.hobbies.append(LifestyleHobby(u"hobby-%1"_s.arg(i), u"夫"_s, u"パパ"_s, u"釣り"_s, text(1), true));
-    reflection.generatedStory = text(20);
-    reflection.editedStory = text(20);
-    reflection.hasEditedStory = true;
+    reflection.values = text(1);
+    reflection.hobbies.append(LifestyleHobby(u"hobby-0"_s, u"夫"_s, u"パパ"_s, u"釣り"_s, text(1), true));
+    reflection.generatedStory = text(4);
     reflection.sessionId = u"0f8fad5b-d9cb-469f-a165-70867728950e"_s;
     reflection.step = 5;
     return record;
 }
 
-// A temporary database installed as the preferences store.
+const std::string &savedListText()
+{
+    static const std::string text = [] {
+        Json list = Json::array();
+        for (int i = 0; i < kStored; ++i)
+            list.push_back(SavedHearing::createNew(typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
+        return JsonUtil::dump(list);
+    }();
+    return text;
+}
+
+const std::string &draftMapText()
+{
+    static const std::string text = [] {
+        Json map = Json::object();
+        for (int i = 0; i < kStored; ++i) {
+            const HearingFormData record = typicalRecord(i);
+            const QString key = DraftHearingStorage::normalizePhone(record.phone);
+            map[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
+                                                     record.toPlanOverviewJson(),
+                                                     LocalDateTime::fromMSecsSinceEpoch(qint64(i) * 60'000))
+                                            .toJson();
+        }
+        return JsonUtil::dump(map);
+    }();
+    return text;
+}
+
+// The application object, timing every event the UI thread handles.
+class TimedApplication final : public QCoreApplication
+{
+public:
+    using QCoreApplication::QCoreApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (QThread::currentThread() != thread())
+            return QCoreApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        m_longestNs = std::max(m_longestNs, clock.nsecsElapsed());
+        return handled;
+    }
+
+    // The longest event since the last call.
+    qint64 takeLongestNs() { return std::exchange(m_longestNs, 0); }
+
+private:
+    qint64 m_longestNs = 0;
+};
+
+TimedApplication &application()
+{
+    return *static_cast<TimedApplication *>(QCoreApplication::instance());
+}
+
+// A temporary database with both lists, installed as the preferences store.
 class TemporaryStore final
 {
 public:
     TemporaryStore()
         : m_store(std::make_unique<SqlitePreferencesStore>(m_dir.filePath(u"preferences.sqlite3"_s)))
     {
+        put(HearingStorage::kStorageKey, savedListText());
+        put(DraftHearingStorage::kStorageKey, draftMapText());
         PreferencesStore::setInstance(m_store.get());
     }
     ~TemporaryStore()
     {
-        LifestyleDraftStore::waitForPendingWrites();
+        StoreQueues::waitUntilIdle();
         PreferencesStore::setInstance(nullptr);
     }
     Q_DISABLE_COPY_MOVE(TemporaryStore)
 
+private:
     void put(QStringView key, const std::string &value)
     {
         m_store->write(key.toString(), QByteArrayView(value.data(), qsizetype(value.size())));
     }
 
-private:
     QTemporaryDir m_dir;
     std::unique_ptr<SqlitePreferencesStore> m_store;
 };
 
-std::string savedListText(int count)
+// Runs `start(context, finished)` once per iteration until it calls
+// `finished`, timing the UI thread's part: the call, and every event
+// handled until the callback has run.
+template <typename Start>
+void measure(benchmark::State &state, Start start)
 {
-    Json list = Json::array();
-    for (int i = 0; i < count; ++i)
-        list.push_back(SavedHearing::createNew(filledRecord(i), u"id-%1"_s.arg(i)).toJson());
-    return JsonUtil::dump(list);
-}
-
-std::string draftMapText(int count)
-{
-    Json map = Json::object();
-    for (int i = 0; i < count; ++i) {
-        const HearingFormData record = filledRecord(i);
-        const QString key = DraftHearingStorage::normalizePhone(record.phone);
-        map[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
-                                                 record.toPlanOverviewJson(), LocalDateTime::fromMSecsSinceEpoch(i))
-                                        .toJson();
+    TemporaryStore store;
+    QObject context;
+    qint64 longestNs = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QElapsedTimer call;
+        call.start();
+        start(&context, [&done] { done = true; });
+        longestNs = std::max(longestNs, call.nsecsElapsed());
+        application().takeLongestNs();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longestNs = std::max(longestNs, application().takeLongestNs());
     }
-    return JsonUtil::dump(map);
-}
-
-// Runs the event loop until a store callback has set `done`.
-void runUntil(const bool &done)
-{
-    while (!done)
-        QCoreApplication::processEvents();
+    state.counters["ui_busy_max_ms"] = double(longestNs) / 1e6;
 }
 
 void BM_ParseSavedList(benchmark::State &state)
 {
-    const std::string list = savedListText(int(state.range(0)));
+    const std::string &list = savedListText();
     for (auto _ : state)
         benchmark::DoNotOptimize(JsonUtil::parse(list, QString()));
     state.counters["MB"] = double(list.size()) / 1e6;
 }
 
-void BM_LoadAll(benchmark::State &state)
-{
-    TemporaryStore store;
-    const std::string list = savedListText(int(state.range(0)));
-    store.put(HearingStorage::kStorageKey, list);
-    QObject context;
-    for (auto _ : state) {
-        bool done = false;
-        HearingStorage::instance().loadAll(&context, [&done](StoreResult<QList<SavedHearing>> result) {
-            benchmark::DoNotOptimize(result.value().size());
-            done = true;
-        });
-        runUntil(done);
-    }
-    state.counters["MB"] = double(list.size()) / 1e6;
-}
-
-// What a keystroke on the lifestyle page costs the UI thread.
-void BM_LifestyleSaveOnUiThread(benchmark::State &state)
-{
-    TemporaryStore store;
-    store.put(HearingStorage::kStorageKey, savedListText(int(state.range(0))));
-    HearingFormData record = filledRecord(0);
-    for (auto _ : state) {
-        LifestyleDraftStore::save(record, u"lifestyle"_s);
-        state.PauseTiming();
-        LifestyleDraftStore::waitForPendingWrites();
-        state.ResumeTiming();
-    }
-}
-
-// The same save until its write has reached the disk on the writer thread.
-void BM_LifestyleSaveUntilWritten(benchmark::State &state)
-{
-    TemporaryStore store;
-    store.put(HearingStorage::kStorageKey, savedListText(int(state.range(0))));
-    HearingFormData record = filledRecord(0);
-    for (auto _ : state) {
-        LifestyleDraftStore::save(record, u"lifestyle"_s);
-        LifestyleDraftStore::waitForPendingWrites();
-    }
-}
-
 void BM_ParseDraftMap(benchmark::State &state)
 {
-    const std::string map = draftMapText(int(state.range(0)));
+    const std::string &map = draftMapText();
     for (auto _ : state)
         benchmark::DoNotOptimize(JsonUtil::parse(map, QString()));
     state.counters["MB"] = double(map.size()) / 1e6;
 }
 
+// The list a page holds: each reload replaces the previous one.
+QList<SavedHearing> s_hearingsShown;
+QList<DraftHearing> s_draftsShown;
+
+void BM_LoadAll(benchmark::State &state)
+{
+    measure(state, [](QObject *context, auto finished) {
+        HearingStorage::instance().loadAll(context, [finished](StoreResult<QList<SavedHearing>> result) {
+            s_hearingsShown = result.takeValue();
+            finished();
+        });
+    });
+    s_hearingsShown.clear();
+}
+
+void BM_Upsert(benchmark::State &state)
+{
+    const SavedHearing hearing = SavedHearing::createNew(typicalRecord(42), u"id-42"_s);
+    measure(state, [&hearing](QObject *context, auto finished) {
+        HearingStorage::instance().upsert(hearing, context, [finished](StoreResult<void> result) {
+            result.rethrow();
+            finished();
+        });
+    });
+}
+
+void BM_Remove(benchmark::State &state)
+{
+    measure(state, [](QObject *context, auto finished) {
+        // An id that is not stored: the whole list is read and written again.
+        HearingStorage::instance().remove(u"id-none"_s, context, [finished](StoreResult<void> result) {
+            result.rethrow();
+            finished();
+        });
+    });
+}
+
 void BM_SaveDraft(benchmark::State &state)
 {
-    TemporaryStore store;
-    store.put(DraftHearingStorage::kStorageKey, draftMapText(int(state.range(0))));
-    HearingFormData record = filledRecord(42); // replaces a stored draft
+    HearingFormData record = typicalRecord(42); // replaces a stored draft
     record.lifestyleReflection.started = false; // the telephone draft alone
-    QObject context;
-    for (auto _ : state) {
-        bool done = false;
-        DraftHearingStorage::instance().saveDraft(record, u"confirmation"_s, &context,
-                                                  [&done](StoreResult<bool> result) {
+    measure(state, [&record](QObject *context, auto finished) {
+        DraftHearingStorage::instance().saveDraft(record, u"confirmation"_s, context,
+                                                  [finished](StoreResult<bool> result) {
                                                       benchmark::DoNotOptimize(result.value());
-                                                      done = true;
+                                                      finished();
                                                   });
-        runUntil(done);
-    }
+    });
+}
+
+void BM_LoadAllDrafts(benchmark::State &state)
+{
+    measure(state, [](QObject *context, auto finished) {
+        DraftHearingStorage::instance().loadAllDrafts(context, [finished](StoreResult<QList<DraftHearing>> result) {
+            s_draftsShown = result.takeValue();
+            finished();
+        });
+    });
+    s_draftsShown.clear();
 }
 
 void BM_SearchByPhoneLast4(benchmark::State &state)
 {
-    TemporaryStore store;
-    store.put(DraftHearingStorage::kStorageKey, draftMapText(int(state.range(0))));
-    const QString last4 = DraftHearingStorage::normalizePhone(filledRecord(42).phone).right(4);
-    QObject context;
-    qsizetype found = 0;
-    for (auto _ : state) {
-        bool done = false;
-        DraftHearingStorage::instance().searchByPhoneLast4(last4, &context,
-                                                           [&](StoreResult<QList<DraftHearing>> result) {
-                                                               found = result.value().size();
-                                                               done = true;
+    const QString last4 = DraftHearingStorage::normalizePhone(typicalRecord(42).phone).right(4);
+    measure(state, [&last4](QObject *context, auto finished) {
+        DraftHearingStorage::instance().searchByPhoneLast4(last4, context,
+                                                           [finished](StoreResult<QList<DraftHearing>> result) {
+                                                               benchmark::DoNotOptimize(result.value().size());
+                                                               finished();
                                                            });
-        runUntil(done);
-    }
-    state.counters["found"] = double(found);
+    });
+}
+
+void BM_DeleteByPhone(benchmark::State &state)
+{
+    measure(state, [](QObject *context, auto finished) {
+        // A number without a draft: the whole map is read and written again.
+        DraftHearingStorage::instance().deleteByPhone(u"0000"_s, context, [finished](StoreResult<void> result) {
+            result.rethrow();
+            finished();
+        });
+    });
+}
+
+// A keystroke on the lifestyle page, until its write has reached the disk.
+void BM_LifestyleSave(benchmark::State &state)
+{
+    HearingFormData record = typicalRecord(0);
+    measure(state, [&record](QObject *context, auto finished) {
+        LifestyleDraftStore::save(record, u"lifestyle"_s, context, [finished](bool written) {
+            benchmark::DoNotOptimize(written);
+            finished();
+        });
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_ParseSavedList)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAll)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LifestyleSaveOnUiThread)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LifestyleSaveUntilWritten)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseDraftMap)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDraft)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchByPhoneLast4)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseSavedList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Upsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ParseDraftMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadAllDrafts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SearchByPhoneLast4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DeleteByPhone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LifestyleSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     return runBenchmarks(argc, argv);
 }

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void anotherInterviewsOnlyCopyIsKept_data();
     void anotherInterviewsOnlyCopyIsKept();
     void deleteByPhoneRemovesOneEntry();
+    void operationsKeepCallOrderOffTheCallingThread();
     void draftSaveActionOutcome_data();
     void draftSaveActionOutcome();
 
@@ -349,6 +350,39 @@ void TestDraftHearingStorage::deleteByPhoneRemovesOneEntry()
     QVERIFY(removeDraft(u"0000"_s));
     QCOMPARE(m_store->writeCount(), 2);
     QCOMPARE(m_store->text(kKey), before);
+}
+
+void TestDraftHearingStorage::operationsKeepCallOrderOffTheCallingThread()
+{
+    DraftHearingStorage &storage = DraftHearingStorage::instance();
+    HearingFormData record = recordWithPhone(u"090-1111-2222"_s);
+    record.lifestyleReflection.started = true;
+    HearingFormData other = recordWithPhone(u"03-5555-6666"_s, u"佐藤"_s);
+    QObject context;
+    QStringList answers;
+    std::optional<QList<DraftHearing>> listed;
+
+    // The lifestyle page's save, then a draft save of the same interview: the
+    // machine's draft ends with the later one, whichever store wrote it.
+    LifestyleDraftStore::save(record, u"lifestyle"_s, &context, [&answers](bool) { answers << u"lifestyle"_s; });
+    storage.saveDraft(record, u"plan_overview"_s, &context, [&answers](StoreResult<bool>) { answers << u"save 1"_s; });
+    storage.saveDraft(other, u"basic_info"_s, &context, [&answers](StoreResult<bool>) { answers << u"save 2"_s; });
+    storage.deleteByPhone(other.phone, &context, [&answers](StoreResult<void>) { answers << u"delete 2"_s; });
+    storage.loadAllDrafts(&context, [&](StoreResult<QList<DraftHearing>> result) {
+        answers << u"load"_s;
+        listed = result.takeValue();
+    });
+    // Changes made after the call do not reach the save.
+    record.customerName = u"後から変更"_s;
+    QVERIFY(answers.isEmpty());
+    QTRY_COMPARE(answers.size(), 5);
+    QCOMPARE(answers, (QStringList{u"lifestyle"_s, u"save 1"_s, u"save 2"_s, u"delete 2"_s, u"load"_s}));
+    QCOMPARE(phoneKeys(*listed), QStringList{u"09011112222"_s});
+    QCOMPARE(listed->first().toFormData().customerName, u"山田 太郎"_s);
+    const QList<QByteArray> lifestyleWrites = m_store->writesOf(kLifestyleKey);
+    QCOMPARE(lifestyleWrites.size(), 2);
+    QVERIFY(lifestyleWrites.last().contains("\"stage\":\"plan_overview\""));
+    QVERIFY(!m_store->wasCalledOn(QThread::currentThread()));
 }
 
 void TestDraftHearingStorage::draftSaveActionOutcome_data()

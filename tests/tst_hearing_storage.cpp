@@ -1,5 +1,6 @@
 #include "services/hearing_storage.h"
 #include "services/preferences_store_error.h"
+#include "services/store_queues.h"
 #include "support/await_callback.h"
 #include "support/in_memory_preferences_store.h"
 #include "utils/errors.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void refusedWriteIsReported();
     void storeErrorsArePassedOn();
     void destroyedContextIsNotCalledBack();
+    void operationsKeepCallOrderOffTheCallingThread();
 
 private:
     std::unique_ptr<InMemoryPreferencesStore> m_store;
@@ -84,6 +86,7 @@ void TestHearingStorage::init()
 
 void TestHearingStorage::cleanup()
 {
+    StoreQueues::waitUntilIdle();
     PreferencesStore::setInstance(nullptr);
     m_store.reset();
 }
@@ -217,10 +220,37 @@ void TestHearingStorage::destroyedContextIsNotCalledBack()
     // The callback never runs inside the call.
     QVERIFY(!called);
     context.reset();
+    StoreQueues::waitUntilIdle();
     QCoreApplication::processEvents();
     QVERIFY(!called);
     // The write itself was not dropped with the page.
     QVERIFY(m_store->value(kKey));
+}
+
+void TestHearingStorage::operationsKeepCallOrderOffTheCallingThread()
+{
+    HearingStorage &storage = HearingStorage::instance();
+    QObject context;
+    QStringList answers;
+    std::optional<QList<SavedHearing>> listed;
+    const auto answer = [&answers](const QString &name) {
+        return [&answers, name](const StoreResult<void> &result) { answers << (result ? name : u"failed"_s); };
+    };
+    // Started together; each sees what the ones before it did.
+    storage.upsert(hearing(u"a"_s, u"山田"_s), &context, answer(u"upsert a"_s));
+    storage.upsert(hearing(u"b"_s, u"佐藤"_s), &context, answer(u"upsert b"_s));
+    storage.remove(u"a"_s, &context, answer(u"remove a"_s));
+    storage.loadAll(&context, [&](StoreResult<QList<SavedHearing>> result) {
+        answers << u"loadAll"_s;
+        listed = result.takeValue();
+    });
+    storage.upsert(hearing(u"c"_s, u"鈴木"_s), &context, answer(u"upsert c"_s));
+    QVERIFY(answers.isEmpty());
+    QTRY_COMPARE(answers.size(), 5);
+    QCOMPARE(answers, (QStringList{u"upsert a"_s, u"upsert b"_s, u"remove a"_s, u"loadAll"_s, u"upsert c"_s}));
+    QCOMPARE(ids(*listed), QStringList{u"b"_s});
+    // The reading, parsing and writing happened on the store's worker.
+    QVERIFY(!m_store->wasCalledOn(QThread::currentThread()));
 }
 
 QTEST_GUILESS_MAIN(TestHearingStorage)

@@ -1,5 +1,7 @@
+#include "services/preferences_schema.h"
 #include "services/preferences_store_error.h"
 #include "services/sqlite_preferences_store.h"
+#include "support/sqlite_file.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -7,21 +9,16 @@
 #include <QTest>
 #include <QThread>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
-namespace {
+using SqliteFile::execute;
+using SqliteFile::kEarlierTable;
+using SqliteFile::query;
+using SqliteFile::WriteLockHolder;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+namespace {
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes)
 {
@@ -39,28 +36,7 @@ QByteArray healthyDatabase(const QString &path)
     }
     QFile::remove(path + u"-wal"_s);
     QFile::remove(path + u"-shm"_s);
-    return fileBytes(path);
-}
-
-// Runs a query on the file with a connection of its own, read-only.
-QStringList query(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                    columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
-                rows << columns.join(u'|');
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
+    return SqliteFile::bytes(path);
 }
 
 } // namespace
@@ -76,6 +52,14 @@ private Q_SLOTS:
     void valuesAreKeptExactly();
     void absentAndRemovedKeys();
     void fileIsOneWalTableOfTexts();
+    void ourFilesAreMarked_data();
+    void ourFilesAreMarked();
+    void foreignDatabaseIsReportedAndLeftAlone_data();
+    void foreignDatabaseIsReportedAndLeftAlone();
+    void updateAppliesTheDecision_data();
+    void updateAppliesTheDecision();
+    void failedUpdateLeavesNoTransactionOpen();
+    void updateIsRefusedWhileAnotherHoldsTheStore();
     void missingFolderIsCreated();
     void damagedFileIsReportedAndLeftAlone_data();
     void damagedFileIsReportedAndLeftAlone();
@@ -158,6 +142,157 @@ void TestSqlitePreferencesStore::fileIsOneWalTableOfTexts()
              QStringList{u"lifestyle_draft_v1:common:local|text|{}"_s});
 }
 
+void TestSqlitePreferencesStore::ourFilesAreMarked_data()
+{
+    QTest::addColumn<QByteArray>("setup"); // SQL run on the file first; null: no file
+    QTest::addColumn<std::optional<QByteArray>>("kept"); // the value of "old" afterwards
+    QTest::newRow("new file") << QByteArray() << std::optional<QByteArray>();
+    // What SQLite leaves when it is stopped right after creating the file.
+    QTest::newRow("empty file") << QByteArray("") << std::optional<QByteArray>();
+    QTest::newRow("earlier version's file")
+        << QByteArray(kEarlierTable) + "PRAGMA journal_mode=WAL; INSERT INTO preferences VALUES ('old', '[1]');"
+        << std::optional<QByteArray>("[1]");
+}
+
+void TestSqlitePreferencesStore::ourFilesAreMarked()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(std::optional<QByteArray>, kept);
+    if (!setup.isNull()) {
+        QVERIFY(writeFileBytes(m_path, {}));
+        if (!setup.isEmpty())
+            QVERIFY(execute(m_path, setup.constData()));
+    }
+    {
+        SqlitePreferencesStore store(m_path);
+        QCOMPARE(store.read(u"old"_s), kept);
+        QVERIFY(store.write(u"new"_s, "2"));
+    }
+    QCOMPARE(query(m_path, "PRAGMA application_id"), QStringList{QString::number(PreferencesSchema::kApplicationId)});
+    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{u"1"_s});
+    SqlitePreferencesStore reopened(m_path);
+    QCOMPARE(reopened.read(u"new"_s), std::optional<QByteArray>("2"));
+}
+
+void TestSqlitePreferencesStore::foreignDatabaseIsReportedAndLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    const QByteArray ours = kEarlierTable;
+    QTest::newRow("another program's table")
+        << QByteArray("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');");
+    QTest::newRow("in WAL mode")
+        << QByteArray("PRAGMA journal_mode=WAL; CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');");
+    QTest::newRow("a table named like ours") << QByteArray("CREATE TABLE preferences (name TEXT, data BLOB);");
+    QTest::newRow("our table beside another") << ours + "CREATE TABLE extra (x);";
+    QTest::newRow("another program's mark") << ours + "PRAGMA application_id = 1234;";
+    QTest::newRow("a version number of its own") << ours + "PRAGMA user_version = 7;";
+    QTest::newRow("a newer version of ours")
+        << ours + "PRAGMA application_id = " + QByteArray::number(PreferencesSchema::kApplicationId)
+            + "; PRAGMA user_version = " + QByteArray::number(PreferencesSchema::kVersion + 1) + ";";
+}
+
+void TestSqlitePreferencesStore::foreignDatabaseIsReportedAndLeftAlone()
+{
+    QFETCH(QByteArray, setup);
+    QVERIFY(execute(m_path, setup.constData()));
+    const QByteArray before = SqliteFile::bytes(m_path);
+    QVERIFY(!before.isEmpty());
+
+    {
+        SqlitePreferencesStore store(m_path);
+        const QString key = u"saved_hearings_json_v1"_s;
+        QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(key));
+        QVERIFY(!store.write(key, "[]"));
+        QVERIFY(!store.remove(key));
+        bool asked = false;
+        QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.update(key, [&asked](const auto &, const auto &) {
+            asked = true;
+            return PreferencesChange::write("[]");
+        }));
+        QVERIFY(!asked);
+    }
+    QVERIFY(SqliteFile::bytes(m_path) == before);
+}
+
+void TestSqlitePreferencesStore::updateAppliesTheDecision_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("stored");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<std::optional<QByteArray>>("expected");
+    using Kind = PreferencesChange::Kind;
+    const std::optional<QByteArray> absent;
+    QTest::newRow("keep") << std::optional<QByteArray>("a") << int(Kind::Keep) << std::optional<QByteArray>("a");
+    QTest::newRow("keep nothing") << absent << int(Kind::Keep) << absent;
+    QTest::newRow("write over") << std::optional<QByteArray>("a") << int(Kind::Write) << std::optional<QByteArray>("a+b");
+    QTest::newRow("write new") << absent << int(Kind::Write) << std::optional<QByteArray>("+b");
+    QTest::newRow("remove") << std::optional<QByteArray>("a") << int(Kind::Remove) << absent;
+    QTest::newRow("remove nothing") << absent << int(Kind::Remove) << absent;
+}
+
+void TestSqlitePreferencesStore::updateAppliesTheDecision()
+{
+    QFETCH(std::optional<QByteArray>, stored);
+    QFETCH(int, kind);
+    QFETCH(std::optional<QByteArray>, expected);
+    SqlitePreferencesStore store(m_path);
+    QVERIFY(store.write(u"other"_s, "b"));
+    if (stored)
+        QVERIFY(store.write(u"k"_s, *stored));
+
+    std::optional<QByteArray> seen;
+    const bool applied = store.update(u"k"_s, [&](const std::optional<QByteArray> &value,
+                                                 const PreferencesStore::ReadInUpdate &read) {
+        seen = value;
+        switch (PreferencesChange::Kind(kind)) {
+        case PreferencesChange::Kind::Keep:
+            return PreferencesChange::keep();
+        case PreferencesChange::Kind::Write:
+            return PreferencesChange::write(value.value_or("") + "+" + read(u"other"_s).value_or("?"));
+        case PreferencesChange::Kind::Remove:
+            return PreferencesChange::remove();
+        }
+        return PreferencesChange::keep();
+    });
+    QVERIFY(applied);
+    QCOMPARE(seen, stored);
+    QCOMPARE(store.read(u"k"_s), expected);
+    // Committed: another connection sees it.
+    QCOMPARE(SqlitePreferencesStore(m_path).read(u"k"_s), expected);
+}
+
+void TestSqlitePreferencesStore::failedUpdateLeavesNoTransactionOpen()
+{
+    SqlitePreferencesStore store(m_path);
+    QVERIFY(store.write(u"k"_s, "kept"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, store.update(u"k"_s, [](const auto &, const auto &) -> PreferencesChange {
+        throw std::runtime_error("cannot read it");
+    }));
+    QCOMPARE(store.read(u"k"_s), std::optional<QByteArray>("kept"));
+    // Later writes are committed one by one, not held in a transaction left open.
+    QVERIFY(store.write(u"k"_s, "later"));
+    QCOMPARE(SqlitePreferencesStore(m_path).read(u"k"_s), std::optional<QByteArray>("later"));
+}
+
+void TestSqlitePreferencesStore::updateIsRefusedWhileAnotherHoldsTheStore()
+{
+    SqlitePreferencesStore store(m_path, std::chrono::milliseconds(100));
+    QVERIFY(store.write(u"k"_s, "before"));
+    bool asked = false;
+    const auto append = [&asked](const std::optional<QByteArray> &value, const PreferencesStore::ReadInUpdate &) {
+        asked = true;
+        return PreferencesChange::write(value.value_or("") + "+1");
+    };
+    {
+        const WriteLockHolder other(m_path);
+        QVERIFY(other.isHolding());
+        QVERIFY(!store.update(u"k"_s, append));
+        QVERIFY(!asked); // refused before reading: nothing was decided on a stale value
+        QCOMPARE(store.read(u"k"_s), std::optional<QByteArray>("before"));
+    }
+    QVERIFY(store.update(u"k"_s, append));
+    QCOMPARE(store.read(u"k"_s), std::optional<QByteArray>("before+1"));
+}
+
 void TestSqlitePreferencesStore::missingFolderIsCreated()
 {
     const QString path = m_dir->filePath(u"a/b/preferences.sqlite3"_s);
@@ -198,7 +333,7 @@ void TestSqlitePreferencesStore::damagedFileIsReportedAndLeftAlone()
     QVERIFY(!store.remove(u"saved_hearings_json_v1"_s));
     QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"saved_hearings_json_v1"_s));
 
-    QVERIFY(fileBytes(m_path) == bytes);
+    QVERIFY(SqliteFile::bytes(m_path) == bytes);
 }
 
 void TestSqlitePreferencesStore::restoredFileIsReadWithoutRestart()

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -190,6 +191,19 @@ void HomeScreen::showEvent(QShowEvent *event)
     if (m_shownBefore)
         rebuild();
     m_shownBefore = true;
+}
+
+void HomeScreen::changeEvent(QEvent *event)
+{
+    PageScaffold::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        m_windowWasInactive = true;
+        return;
+    }
+    if (std::exchange(m_windowWasInactive, false) && NavigationStack::isMounted(this))
+        m_resumeCard->reload();
 }
 
 void HomeScreen::startNewInterview()

@@ -40,6 +40,10 @@ protected:
     // Shown again (every page above it closed): the card reloads, so that it
     // never offers a draft that a page above replaced or removed.
     void showEvent(QShowEvent *event) override;
+    // The window activated again while home is shown: the card reloads, so
+    // that a draft another copy of the program saved or removed meanwhile
+    // shows without a restart.
+    void changeEvent(QEvent *event) override;
 
 private:
     void startNewInterview();
@@ -58,4 +62,5 @@ private:
     QPushButton *m_savedAnswersButton;
     LifestyleResumeCard *m_resumeCard = nullptr;
     bool m_shownBefore = false;
+    bool m_windowWasInactive = false;
 };

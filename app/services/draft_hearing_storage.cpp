@@ -1,8 +1,11 @@
 #include "draft_hearing_storage.h"
 
 #include "lifestyle_draft_store.h"
+#include "lifestyle_draft_write.h"
 #include "models/hearing_form_data.h"
 #include "preferences_store.h"
+#include "store_job.h"
+#include "store_queues.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 
@@ -49,9 +52,8 @@ QString DraftHearingStorage::normalizePhone(QStringView text)
     return digits;
 }
 
-Json DraftHearingStorage::_loadMap()
+Json DraftHearingStorage::_parseMap(const std::optional<QByteArray> &text)
 {
-    const std::optional<QByteArray> text = PreferencesStore::instance().read(kStorageKey.toString());
     if (!text)
         return Json::object();
     Json map = JsonUtil::parse(std::string_view(text->constData(), size_t(text->size())),
@@ -70,11 +72,17 @@ Json DraftHearingStorage::_loadMap()
     return map;
 }
 
-void DraftHearingStorage::_saveMap(const Json &map)
+template <typename Edit>
+void DraftHearingStorage::_updateMap(PreferencesStore &store, Edit edit)
 {
-    const std::string text = JsonUtil::dump(map);
-    if (!PreferencesStore::instance().write(kStorageKey.toString(),
-                                            QByteArrayView(text.data(), qsizetype(text.size()))))
+    // A read failure leaves the update before anything is written.
+    const bool written = store.update(
+        kStorageKey.toString(), [&edit](const std::optional<QByteArray> &text, const PreferencesStore::ReadInUpdate &) {
+            Json map = _parseMap(text);
+            edit(map);
+            return PreferencesChange::write(QByteArray::fromStdString(JsonUtil::dump(map)));
+        });
+    if (!written)
         throw StateError(kWriteFailedMessage.toString());
 }
 
@@ -95,45 +103,46 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
         return;
     }
 
-    StoreResult<void> written = StoreReply::capture<void>([&] {
-        Json map = _loadMap();
-        // The sections are taken after the stored drafts were read.
-        const DraftHearing draft(key, step, record.toBasicInfoJson(), record.toPlanOverviewJson(),
-                                 Clock::current().nowLocal());
-        map[JsonUtil::toStd(key)] = draft.toJson();
-        _saveMap(map);
-    });
-    if (!written || !record.lifestyleReflection.started) {
-        StoreReply::post(context, std::move(done),
-                         written ? StoreResult<bool>(true) : StoreResult<bool>::failure(written.error()));
-        return;
-    }
-    // The lifestyle draft follows; its outcome does not change the answer.
-    std::function<void(bool)> reply;
-    if (done)
-        reply = [done = std::move(done)](bool) { done(StoreResult<bool>(true)); };
-    LifestyleDraftStore::save(record, step, context, std::move(reply),
-                              LifestyleDraftStore::Replace::KeepOtherOnlyCopy);
+    // Both texts are taken from the record now, on the calling thread; the
+    // worker never touches the record.
+    const DraftHearing draft(key, step, record.toBasicInfoJson(), record.toPlanOverviewJson(),
+                             Clock::current().nowLocal());
+    std::optional<LifestyleDraftWrite> lifestyle;
+    if (record.lifestyleReflection.started)
+        lifestyle = LifestyleDraftWrite::prepare(record, step, LifestyleDraftStore::Replace::KeepOtherOnlyCopy);
+
+    StoreJob::start<bool>(StoreQueues::drafts(), context, std::move(done),
+                          [store = &PreferencesStore::instance(), draft, lifestyle] {
+                              _updateMap(*store, [&draft](Json &map) {
+                                  map[JsonUtil::toStd(draft.phoneKey())] = draft.toJson();
+                              });
+                              // The lifestyle draft follows, on the same worker, so it lands
+                              // in the order of the saves; its outcome does not change the answer.
+                              if (lifestyle)
+                                  lifestyle->run(*store);
+                              return true;
+                          });
 }
 
 void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done)
 {
-    StoreReply::post(context, std::move(done), StoreReply::capture<QList<DraftHearing>>([] {
-        Json map = _loadMap();
-        QList<DraftHearing> drafts;
-        drafts.reserve(qsizetype(map.size()));
-        for (Json &value : map) {
-            if (!value.is_object())
-                continue;
-            try {
-                drafts.append(DraftHearing::fromJson(std::move(value)));
-            } catch (const std::exception &) {
-                // A draft that does not parse is left out of the list.
+    StoreJob::start<QList<DraftHearing>>(
+        StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance()] {
+            Json map = _parseMap(store->read(kStorageKey.toString()));
+            QList<DraftHearing> drafts;
+            drafts.reserve(qsizetype(map.size()));
+            for (Json &value : map) {
+                if (!value.is_object())
+                    continue;
+                try {
+                    drafts.append(DraftHearing::fromJson(std::move(value)));
+                } catch (const std::exception &) {
+                    // A draft that does not parse is left out of the list.
+                }
             }
-        }
-        sortNewestFirst(drafts);
-        return drafts;
-    }));
+            sortNewestFirst(drafts);
+            return drafts;
+        });
 }
 
 void DraftHearingStorage::searchByPhoneLast4(const QString &text, QObject *context,
@@ -144,24 +153,25 @@ void DraftHearingStorage::searchByPhoneLast4(const QString &text, QObject *conte
         StoreReply::post(context, std::move(done), StoreResult<QList<DraftHearing>>(QList<DraftHearing>()));
         return;
     }
-    StoreReply::post(context, std::move(done), StoreReply::capture<QList<DraftHearing>>([&digits] {
-        Json map = _loadMap();
-        QList<DraftHearing> drafts;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!it->is_object())
-                continue;
-            // Matching goes by the stored key, not the number inside the value.
-            const QString key = normalizePhone(JsonUtil::toQString(it.key()));
-            if (key.size() < kSearchDigits || !key.endsWith(digits))
-                continue;
-            try {
-                drafts.append(DraftHearing::fromJson(std::move(*it)));
-            } catch (const std::exception &) {
+    StoreJob::start<QList<DraftHearing>>(
+        StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), digits] {
+            Json map = _parseMap(store->read(kStorageKey.toString()));
+            QList<DraftHearing> drafts;
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                if (!it->is_object())
+                    continue;
+                // Matching goes by the stored key, not the number inside the value.
+                const QString key = normalizePhone(JsonUtil::toQString(it.key()));
+                if (key.size() < kSearchDigits || !key.endsWith(digits))
+                    continue;
+                try {
+                    drafts.append(DraftHearing::fromJson(std::move(*it)));
+                } catch (const std::exception &) {
+                }
             }
-        }
-        sortNewestFirst(drafts);
-        return drafts;
-    }));
+            sortNewestFirst(drafts);
+            return drafts;
+        });
 }
 
 void DraftHearingStorage::deleteByPhone(const QString &phone, QObject *context, StoreCallback<void> done)
@@ -171,9 +181,7 @@ void DraftHearingStorage::deleteByPhone(const QString &phone, QObject *context, 
         StoreReply::post(context, std::move(done), StoreResult<void>::success());
         return;
     }
-    StoreReply::post(context, std::move(done), StoreReply::capture<void>([&key] {
-        Json map = _loadMap();
-        map.erase(JsonUtil::toStd(key));
-        _saveMap(map);
-    }));
+    StoreJob::start<void>(StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), key] {
+        _updateMap(*store, [&key](Json &map) { map.erase(JsonUtil::toStd(key)); });
+    });
 }

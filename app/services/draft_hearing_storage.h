@@ -3,12 +3,16 @@
 #include "models/draft_hearing.h"
 #include "store_result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 class HearingFormData;
+class PreferencesStore;
 
 // Unfinished interviews kept under the digits of the customer's telephone
 // number: one JSON object under "hearing_drafts_by_phone_v1" whose keys are
@@ -17,8 +21,13 @@ class HearingFormData;
 // that cannot be read is never overwritten: every operation that reads it
 // fails with FormatError (kReadFailedMessage) and writes nothing.
 //
-// Operations run on the calling (UI) thread; their outcome is handed to the
-// callback as StoreResult describes.
+// Operations run one at a time, in call order, on the drafts' worker
+// (StoreQueues::drafts, shared with the lifestyle draft store): the UI thread
+// only starts them. Their outcome is handed to the callback as StoreResult
+// describes. Every operation that writes reads and writes in one update of the
+// preferences store, so a save by another copy of the program in between is
+// never lost; when the update is refused (another copy held the store too
+// long), StateError (kWriteFailedMessage).
 class DraftHearingStorage final
 {
 public:
@@ -39,7 +48,8 @@ public:
     // also saved as the lifestyle draft next to a telephone-keyed draft (its
     // outcome then does not count). The lifestyle draft of another interview
     // is never replaced when it is that interview's only copy. May give the
-    // reflection a session id.
+    // reflection a session id. The drafts' texts are taken from the record
+    // during the call; later edits of the record do not reach this save.
     void saveDraft(HearingFormData &record, const QString &step, QObject *context, StoreCallback<bool> done);
     // Every draft, newest first; single drafts that do not parse are skipped.
     void loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done);
@@ -53,6 +63,9 @@ private:
     DraftHearingStorage() = default;
     Q_DISABLE_COPY_MOVE(DraftHearingStorage)
 
-    static Json _loadMap();
-    static void _saveMap(const Json &map);
+    // The stored object, validated; throws FormatError when it cannot be read.
+    static Json _parseMap(const std::optional<QByteArray> &text);
+    // Runs `edit` on the stored object inside one update and writes the result.
+    template <typename Edit>
+    static void _updateMap(PreferencesStore &store, Edit edit);
 };

@@ -1,6 +1,8 @@
 #include "hearing_storage.h"
 
 #include "preferences_store.h"
+#include "store_job.h"
+#include "store_queues.h"
 #include "utils/json.h"
 
 namespace {
@@ -18,10 +20,8 @@ HearingStorage &HearingStorage::instance()
     return s_instance;
 }
 
-QList<SavedHearing> HearingStorage::_loadAll()
+QList<SavedHearing> HearingStorage::_parse(const std::optional<QByteArray> &text)
 {
-    // Errors of the store itself are not a read failure of the list.
-    const std::optional<QByteArray> text = PreferencesStore::instance().read(kStorageKey.toString());
     if (!text)
         return {};
     Json array = JsonUtil::parse(std::string_view(text->constData(), size_t(text->size())),
@@ -44,37 +44,53 @@ QList<SavedHearing> HearingStorage::_loadAll()
     return list;
 }
 
-void HearingStorage::_persist(const QList<SavedHearing> &list)
+PreferencesChange HearingStorage::_persist(const QList<SavedHearing> &list)
 {
     Json array = Json::array();
     for (const SavedHearing &hearing : list)
         array.push_back(hearing.toJson());
-    const std::string text = JsonUtil::dump(array);
-    if (!PreferencesStore::instance().write(kStorageKey.toString(),
-                                            QByteArrayView(text.data(), qsizetype(text.size()))))
+    return PreferencesChange::write(QByteArray::fromStdString(JsonUtil::dump(array)));
+}
+
+template <typename Edit>
+void HearingStorage::_update(PreferencesStore &store, Edit edit)
+{
+    // A read failure (FormatError, PreferencesStoreError) leaves the update
+    // before anything is written.
+    const bool written = store.update(
+        kStorageKey.toString(), [&edit](const std::optional<QByteArray> &text, const PreferencesStore::ReadInUpdate &) {
+            QList<SavedHearing> list = _parse(text);
+            edit(list);
+            return _persist(list);
+        });
+    if (!written)
         throw StateError(kWriteFailedMessage.toString());
 }
 
 void HearingStorage::loadAll(QObject *context, StoreCallback<QList<SavedHearing>> done)
 {
-    StoreReply::post(context, std::move(done), StoreReply::capture<QList<SavedHearing>>([] { return _loadAll(); }));
+    StoreJob::start<QList<SavedHearing>>(StoreQueues::savedHearings(), context, std::move(done),
+                                         [store = &PreferencesStore::instance()] {
+                                             // Errors of the store itself are not a read failure of the list.
+                                             return _parse(store->read(kStorageKey.toString()));
+                                         });
 }
 
 void HearingStorage::upsert(const SavedHearing &hearing, QObject *context, StoreCallback<void> done)
 {
-    StoreReply::post(context, std::move(done), StoreReply::capture<void>([&hearing] {
-        QList<SavedHearing> list = _loadAll();
-        list.removeIf([&hearing](const SavedHearing &stored) { return stored.id() == hearing.id(); });
-        list.append(hearing);
-        _persist(list);
-    }));
+    StoreJob::start<void>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), hearing] {
+        _update(*store, [&hearing](QList<SavedHearing> &list) {
+            list.removeIf([&hearing](const SavedHearing &stored) { return stored.id() == hearing.id(); });
+            list.append(hearing);
+        });
+    });
 }
 
 void HearingStorage::remove(const QString &id, QObject *context, StoreCallback<void> done)
 {
-    StoreReply::post(context, std::move(done), StoreReply::capture<void>([&id] {
-        QList<SavedHearing> list = _loadAll();
-        list.removeIf([&id](const SavedHearing &stored) { return stored.id() == id; });
-        _persist(list);
-    }));
+    StoreJob::start<void>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), id] {
+        _update(*store, [&id](QList<SavedHearing> &list) {
+            list.removeIf([&id](const SavedHearing &stored) { return stored.id() == id; });
+        });
+    });
 }

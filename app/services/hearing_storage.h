@@ -1,12 +1,18 @@
 #pragma once
 
 #include "models/saved_hearing.h"
+#include "preferences_change.h"
 #include "store_result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
+
+class PreferencesStore;
 
 // The list of finished interviews, kept as one JSON array under
 // "saved_hearings_json_v1" in insertion order. Nothing is cached: every
@@ -14,8 +20,13 @@
 // never overwritten: every operation then fails with FormatError
 // (kReadFailedMessage) and writes nothing.
 //
-// Operations run on the calling (UI) thread; their outcome is handed to the
-// callback as StoreResult describes. Errors of the preferences store itself
+// Operations run one at a time, in call order, on the store's worker
+// (StoreQueues::savedHearings): the UI thread only starts them. Their outcome
+// is handed to the callback as StoreResult describes. Every operation that
+// writes reads and writes in one update of the preferences store, so a save
+// by another copy of the program in between is never lost; when the update is
+// refused (another copy held the store too long), StateError
+// (kWriteFailedMessage). Errors of the preferences store itself
 // (PreferencesStoreError) are passed on unchanged.
 class HearingStorage final
 {
@@ -39,6 +50,10 @@ private:
     HearingStorage() = default;
     Q_DISABLE_COPY_MOVE(HearingStorage)
 
-    static QList<SavedHearing> _loadAll();
-    static void _persist(const QList<SavedHearing> &list);
+    // The stored list; throws FormatError when it cannot be read.
+    static QList<SavedHearing> _parse(const std::optional<QByteArray> &text);
+    static PreferencesChange _persist(const QList<SavedHearing> &list);
+    // Runs `edit` on the stored list inside one update and writes the result.
+    template <typename Edit>
+    static void _update(PreferencesStore &store, Edit edit);
 };

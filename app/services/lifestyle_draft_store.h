@@ -16,12 +16,16 @@ class HearingFormData;
 // its lifestyle reflection was started, under
 // "lifestyle_draft_v1:common:local".
 //
-// Every operation runs on one writer thread, one at a time and in the order
-// of the calls: saves land in the order they were made, and a load or clear
-// sees every save requested before it. The calling (UI) thread only builds the
+// Every operation runs on the drafts' worker (StoreQueues::drafts, shared
+// with the telephone-keyed drafts), one at a time and in the order of the
+// calls: saves land in the order they were made, and a load or clear sees
+// every save requested before it. The calling (UI) thread only builds the
 // JSON text of a save, so saving on every keystroke never makes typing wait
-// for the disk. Callbacks follow StoreResult's rules: later, on the calling
-// thread, and only while `context` exists. Use from the UI thread only.
+// for the disk. A check of what is stored and the write that follows it (a
+// save that keeps another interview's only copy, a clear by session) are one
+// update of the preferences store, which no other copy of the program can
+// split. Callbacks follow StoreResult's rules: later, on the calling thread,
+// and only while `context` exists. Use from the UI thread only.
 class LifestyleDraftStore final
 {
 public:
@@ -64,7 +68,8 @@ public:
     static void clear(const std::optional<QString> &sessionId = std::nullopt, QObject *context = nullptr,
                       StoreCallback<void> done = {});
 
-    // Blocks until every queued operation has finished: for tests and for the
-    // application's shutdown, never for a page.
+    // Blocks until every queued operation of every store has finished
+    // (StoreQueues::waitUntilIdle): for tests and for the application's
+    // shutdown, never for a page.
     static void waitForPendingWrites();
 };

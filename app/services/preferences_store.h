@@ -1,9 +1,12 @@
 #pragma once
 
+#include "preferences_change.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The per-user key-value store of texts that the local stores keep their JSON
@@ -26,6 +29,21 @@ public:
     // half-written then.
     virtual bool write(const QString &key, QByteArrayView value) = 0;
     virtual bool remove(const QString &key) = 0;
+
+    // Reads another key from inside an update, in the same transaction.
+    using ReadInUpdate = std::function<std::optional<QByteArray>(const QString &key)>;
+    using Updater = std::function<PreferencesChange(const std::optional<QByteArray> &value, const ReadInUpdate &read)>;
+
+    // A read-modify-write of `key` as one write transaction: reads the value,
+    // lets `change` decide, applies the decision. No other thread or process
+    // changes the store in between; one updating at the same time waits for
+    // this one and then reads its result. Returns false when the store did not
+    // take the change (nothing was changed), also when another process held
+    // the store longer than the store waits for it; true when the decision was
+    // applied (a Keep included). An exception from `change` abandons the
+    // update and is passed on; a read that fails throws PreferencesStoreError,
+    // as read() does.
+    virtual bool update(const QString &key, const Updater &change) = 0;
 
     // The store the application uses: the SQLite database at
     // SqlitePreferencesStore::defaultPath(), opened on first use, unless a

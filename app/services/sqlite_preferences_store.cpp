@@ -1,8 +1,10 @@
 #include "sqlite_preferences_store.h"
 
+#include "preferences_schema.h"
 #include "preferences_store_error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -17,7 +19,6 @@ namespace {
 // The first 16 bytes of every SQLite 3 database file.
 constexpr char kSqliteMagic[] = "SQLite format 3";
 constexpr qsizetype kHeaderSize = 100;
-constexpr int kBusyTimeoutMs = 10'000;
 
 QString errorText(sqlite3 *db)
 {
@@ -49,15 +50,23 @@ void checkFileHeader(const QString &path)
 class SqlitePreferencesStore::Connection final
 {
 public:
-    explicit Connection(const QString &path);
+    // `verify`: run SQLite's integrity check on the file first.
+    Connection(const QString &path, std::chrono::milliseconds busyTimeout, bool verify);
     ~Connection();
     Q_DISABLE_COPY_MOVE(Connection)
 
     std::optional<QByteArray> read(const QByteArray &key);
     bool write(const QByteArray &key, QByteArrayView value);
     bool remove(const QByteArray &key);
+    bool update(const QByteArray &key, const Updater &change);
 
 private:
+    // SQLite's own handler sleeps up to 100 ms between tries: a process
+    // saving one interview after another frees the lock only for a moment
+    // each time and would keep another copy waiting until its time-out.
+    // Trying every millisecond lets the other copy in at the next gap.
+    static int waitWhileBusy(void *connection, int attempt);
+
     void exec(const char *sql);
     sqlite3_stmt *prepare(const char *sql);
     void close();
@@ -66,9 +75,23 @@ private:
     sqlite3_stmt *m_select = nullptr;
     sqlite3_stmt *m_upsert = nullptr;
     sqlite3_stmt *m_delete = nullptr;
+    std::chrono::milliseconds m_busyTimeout{};
+    QElapsedTimer m_busySince;
 };
 
-SqlitePreferencesStore::Connection::Connection(const QString &path)
+int SqlitePreferencesStore::Connection::waitWhileBusy(void *connection, int attempt)
+{
+    auto *self = static_cast<Connection *>(connection);
+    if (attempt == 0)
+        self->m_busySince.start();
+    if (self->m_busySince.elapsed() >= self->m_busyTimeout.count())
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono::milliseconds busyTimeout,
+                                               bool verify)
 {
     checkFileHeader(path);
 
@@ -93,17 +116,28 @@ SqlitePreferencesStore::Connection::Connection(const QString &path)
         // file into it.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        m_busyTimeout = busyTimeout;
+        sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
 
-        sqlite3_stmt *check = prepare("PRAGMA quick_check(1)");
-        const int stepRc = sqlite3_step(check);
-        const QByteArray verdict = stepRc == SQLITE_ROW
-            ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)))
-            : QByteArray();
-        const QString why = stepRc == SQLITE_ROW ? QString::fromUtf8(verdict) : errorText(m_db);
-        sqlite3_finalize(check);
-        if (verdict != "ok")
-            throw PreferencesStoreError(u"%1 is damaged: %2"_s.arg(path, why));
+        if (verify) {
+            sqlite3_stmt *check = prepare("PRAGMA quick_check(1)");
+            const int stepRc = sqlite3_step(check);
+            const QByteArray verdict = stepRc == SQLITE_ROW
+                ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)))
+                : QByteArray();
+            const QString why = stepRc == SQLITE_ROW ? QString::fromUtf8(verdict) : errorText(m_db);
+            sqlite3_finalize(check);
+            if (verdict != "ok")
+                throw PreferencesStoreError(u"%1 is damaged: %2"_s.arg(path, why));
+        }
+
+        // Nothing is written to a database that is not ours, not even the
+        // journal mode.
+        const PreferencesSchema::State state = PreferencesSchema::inspect(m_db);
+        if (state == PreferencesSchema::State::Foreign)
+            throw PreferencesStoreError(u"%1 is another program's database"_s.arg(path));
+        if (state == PreferencesSchema::State::Newer)
+            throw PreferencesStoreError(u"%1 was written by a newer version"_s.arg(path));
 
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         // Not fatal: a file the user made read-only can still be read; its
@@ -113,8 +147,8 @@ SqlitePreferencesStore::Connection::Connection(const QString &path)
         exec("PRAGMA synchronous=FULL");
         // Keeps the WAL file from staying as large as the largest value ever written.
         exec("PRAGMA journal_size_limit=8388608");
-        exec("CREATE TABLE IF NOT EXISTS preferences ("
-             "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+        if (state != PreferencesSchema::State::Marked)
+            PreferencesSchema::claim(m_db, path);
         m_select = prepare("SELECT value FROM preferences WHERE key = ?1");
         m_upsert = prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -202,8 +236,44 @@ bool SqlitePreferencesStore::Connection::remove(const QByteArray &key)
     return rc == SQLITE_DONE;
 }
 
-SqlitePreferencesStore::SqlitePreferencesStore(QString path)
+bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Updater &change)
+{
+    // IMMEDIATE takes the write lock before the read, waiting for another
+    // writer up to the busy time-out: the value read is the one replaced.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    // Whatever leaves before the commit (a refused write, an exception) rolls back.
+    struct Rollback
+    {
+        sqlite3 *db;
+        ~Rollback()
+        {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } const rollback{m_db};
+
+    const std::optional<QByteArray> value = read(key);
+    const PreferencesChange decision =
+        change(value, [this](const QString &other) { return read(other.toUtf8()); });
+    switch (decision.kind()) {
+    case PreferencesChange::Kind::Keep:
+        break;
+    case PreferencesChange::Kind::Write:
+        if (!write(key, decision.value()))
+            return false;
+        break;
+    case PreferencesChange::Kind::Remove:
+        if (!remove(key))
+            return false;
+        break;
+    }
+    return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqlitePreferencesStore::SqlitePreferencesStore(QString path, std::chrono::milliseconds busyTimeout)
     : m_path(std::move(path))
+    , m_busyTimeout(busyTimeout)
 {
 }
 
@@ -227,7 +297,8 @@ SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection()
     if (m_path.isEmpty())
         throw PreferencesStoreError(u"no folder for the application's data"_s);
     // Opened outside the lock: the check reads the whole file.
-    auto opened = std::make_unique<Connection>(m_path);
+    auto opened = std::make_unique<Connection>(m_path, m_busyTimeout, !m_checked.load());
+    m_checked = true;
     const QMutexLocker lock(&m_mutex);
     return *m_connections.emplace(thread, std::move(opened)).first->second;
 }
@@ -253,4 +324,10 @@ bool SqlitePreferencesStore::remove(const QString &key)
     } catch (const PreferencesStoreError &) {
         return false;
     }
+}
+
+bool SqlitePreferencesStore::update(const QString &key, const Updater &change)
+{
+    // A file that cannot be opened is a failed read, passed on.
+    return connection().update(key.toUtf8(), change);
 }

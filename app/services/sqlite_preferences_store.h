@@ -5,26 +5,36 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <unordered_map>
 
 // The preferences store as one SQLite database file holding a single table
-// (key TEXT PRIMARY KEY, value TEXT NOT NULL) in WAL mode. Every write or
-// removal is one transaction, committed with a full sync before it returns.
+// (key TEXT PRIMARY KEY, value TEXT NOT NULL) in WAL mode. Every write,
+// removal or update is one transaction, committed with a full sync before it
+// returns. Several copies of the program may use the file at once: an update
+// waits up to the busy time-out for another's write transaction and reports
+// failure (never a lost change) when it does not end in time.
+//
+// The file is marked as ours (PreferencesSchema). A valid database that is
+// not, another program's or a newer version's, is treated like a damaged one.
 //
 // Each calling thread gets its own connection, so the lifestyle draft writer
 // never waits for a long read on the UI thread, nor the other way round.
 //
 // A file that is not an SQLite database, or one that fails SQLite's quick
-// integrity check, is reported (reads throw PreferencesStoreError, writes and
-// removals return false) and left exactly as it is: it is never created over,
+// integrity check, is reported (reads and updates throw PreferencesStoreError,
+// writes and removals return false) and left exactly as it is: it is never created over,
 // repaired, vacuumed or replaced. It is checked again on the next call, so a
 // file restored by the user is picked up without a restart.
 class SqlitePreferencesStore final : public PreferencesStore
 {
 public:
-    explicit SqlitePreferencesStore(QString path);
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{10'000};
+
+    explicit SqlitePreferencesStore(QString path, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
     ~SqlitePreferencesStore() override;
     Q_DISABLE_COPY_MOVE(SqlitePreferencesStore)
 
@@ -38,6 +48,7 @@ public:
     std::optional<QByteArray> read(const QString &key) override;
     bool write(const QString &key, QByteArrayView value) override;
     bool remove(const QString &key) override;
+    bool update(const QString &key, const Updater &change) override;
 
 private:
     class Connection;
@@ -47,6 +58,10 @@ private:
     Connection &connection();
 
     const QString m_path;
+    const std::chrono::milliseconds m_busyTimeout;
+    // The file passed SQLite's integrity check once; later connections of
+    // other threads skip reading it all again.
+    std::atomic<bool> m_checked{false};
     QMutex m_mutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
 };

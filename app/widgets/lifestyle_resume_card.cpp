@@ -52,7 +52,14 @@ void LifestyleResumeCard::_reload()
         if (!NavigationStack::isMounted(this))
             return;
         if (result) {
-            m_draft = result.takeValue();
+            std::optional<LifestyleDraft> loaded = result.takeValue();
+            // Unchanged: the buttons stay, and the keyboard focus on them.
+            if (m_built && !m_loadFailed && loaded.has_value() == m_draft.has_value()
+                && (!loaded || (loaded->stage() == m_draft->stage() && loaded->record() == m_draft->record()))) {
+                Q_EMIT reloaded();
+                return;
+            }
+            m_draft = std::move(loaded);
             m_loadFailed = false;
         } else {
             // The draft last loaded stays, for when a reload succeeds.
@@ -105,6 +112,7 @@ void LifestyleResumeCard::_delete()
 
 void LifestyleResumeCard::rebuild()
 {
+    m_built = true;
     QLayout *column = layout();
     while (QLayoutItem *item = column->takeAt(0)) {
         delete item->widget();

@@ -22,6 +22,9 @@ public:
     const std::optional<LifestyleDraft> &draft() const { return m_draft; }
     bool loadFailed() const { return m_loadFailed; }
 
+    // Loads the draft again; the content is made anew only when it changed.
+    void reload() { _reload(); }
+
 Q_SIGNALS:
     // Emitted after every finished load (successful or not), for tests.
     void reloaded();
@@ -38,4 +41,5 @@ private:
     QString m_profileId;
     std::optional<LifestyleDraft> m_draft;
     bool m_loadFailed = false;
+    bool m_built = false;
 };

@@ -9,6 +9,12 @@ using namespace Qt::StringLiterals;
 std::optional<QByteArray> InMemoryPreferencesStore::read(const QString &key)
 {
     const QMutexLocker lock(&m_mutex);
+    return lockedRead(key);
+}
+
+std::optional<QByteArray> InMemoryPreferencesStore::lockedRead(const QString &key)
+{
+    m_callers.insert(QThread::currentThread());
     ++m_readCount;
     if (m_failReads)
         throw PreferencesStoreError(u"reads switched off"_s);
@@ -37,8 +43,34 @@ bool InMemoryPreferencesStore::remove(const QString &key)
     return true;
 }
 
+bool InMemoryPreferencesStore::update(const QString &key, const Updater &change)
+{
+    const QMutexLocker lock(&m_mutex);
+    while (m_held)
+        m_released.wait(&m_mutex);
+    const PreferencesChange decision =
+        change(lockedRead(key), [this](const QString &other) { return lockedRead(other); });
+    switch (decision.kind()) {
+    case PreferencesChange::Kind::Keep:
+        return true;
+    case PreferencesChange::Kind::Write:
+        if (!admitWrite(key))
+            return false;
+        m_values.insert(key, decision.value());
+        m_writes[key].append(decision.value());
+        return true;
+    case PreferencesChange::Kind::Remove:
+        if (!admitWrite(key))
+            return false;
+        m_values.remove(key);
+        return true;
+    }
+    return false;
+}
+
 bool InMemoryPreferencesStore::admitWrite(const QString &key)
 {
+    m_callers.insert(QThread::currentThread());
     while (m_held)
         m_released.wait(&m_mutex);
     ++m_writeCount;
@@ -107,4 +139,10 @@ QList<QByteArray> InMemoryPreferencesStore::writesOf(const QString &key) const
 {
     const QMutexLocker lock(&m_mutex);
     return m_writes.value(key);
+}
+
+bool InMemoryPreferencesStore::wasCalledOn(const QThread *thread) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_callers.contains(thread);
 }

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QThread>
 #include <QWaitCondition>
 
 // A preferences store in memory that tests can make misbehave. Safe to use
@@ -21,6 +22,8 @@ public:
     std::optional<QByteArray> read(const QString &key) override;
     bool write(const QString &key, QByteArrayView value) override;
     bool remove(const QString &key) override;
+    // Atomic like the real store's: the whole update runs under the lock.
+    bool update(const QString &key, const Updater &change) override;
 
     // Writes and removals return false and change nothing.
     void setRefuseWrites(bool refuse);
@@ -28,7 +31,8 @@ public:
     void refuseWritesOf(const QString &key);
     // Reads throw PreferencesStoreError.
     void setFailReads(bool fail);
-    // Writes and removals wait, on whatever thread they run, until released.
+    // Writes, removals and updates wait, on whatever thread they run, until
+    // released.
     void holdWrites();
     void releaseWrites();
 
@@ -37,21 +41,27 @@ public:
     void setValue(const QString &key, const QByteArray &value);
     QString text(const QString &key) const { return QString::fromUtf8(value(key).value_or(QByteArray())); }
 
+    // Reads, updates included; writes and removals, updates that changed
+    // their key included.
     int readCount() const;
     int writeCount() const;
     // Every value stored under `key` by a write that succeeded, in order.
     QList<QByteArray> writesOf(const QString &key) const;
+    // Whether any read, write, removal or update ran on `thread`.
+    bool wasCalledOn(const QThread *thread) const;
 
 private:
     // With m_mutex held: waits while writes are held, counts the write and
     // says whether it may go ahead.
     bool admitWrite(const QString &key);
+    std::optional<QByteArray> lockedRead(const QString &key);
 
     mutable QMutex m_mutex;
     QWaitCondition m_released;
     QHash<QString, QByteArray> m_values;
     QHash<QString, QList<QByteArray>> m_writes;
     QSet<QString> m_refusedKeys;
+    QSet<const QThread *> m_callers;
     bool m_refuseWrites = false;
     bool m_failReads = false;
     bool m_held = false;

@@ -1,0 +1,144 @@
+#include "preferences_schema.h"
+
+#include "preferences_store_error.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString errorText(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The rows of `sql`, each column as text.
+QList<QList<QByteArray>> rows(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        const QString why = errorText(db);
+        sqlite3_finalize(statement);
+        throw PreferencesStoreError(u"%1: %2"_s.arg(QString::fromUtf8(sql), why));
+    }
+    QList<QList<QByteArray>> result;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        QList<QByteArray> columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            columns.append(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+        result.append(columns);
+    }
+    const QString why = rc == SQLITE_DONE ? QString() : errorText(db);
+    sqlite3_finalize(statement);
+    if (!why.isNull())
+        throw PreferencesStoreError(u"%1: %2"_s.arg(QString::fromUtf8(sql), why));
+    return result;
+}
+
+int number(sqlite3 *db, const char *sql)
+{
+    const QList<QList<QByteArray>> result = rows(db, sql);
+    return result.isEmpty() || result.first().isEmpty() ? 0 : result.first().first().toInt();
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw PreferencesStoreError(u"%1: %2"_s.arg(QString::fromUtf8(sql), why));
+    }
+}
+
+// Exactly the table every version has created: "key" the text primary key,
+// "value" a text, nothing else but SQLite's own objects (its index, statistics).
+bool isOurTableAlone(sqlite3 *db)
+{
+    const QList<QList<QByteArray>> objects =
+        rows(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    if (objects.size() != 1 || objects.first() != QList<QByteArray>{"table", "preferences"})
+        return false;
+    // cid, name, type, notnull, dflt_value, pk
+    const QList<QList<QByteArray>> columns = rows(db, "PRAGMA table_info(preferences)");
+    return columns.size() == 2 && columns[0][1] == "key" && columns[0][2].toUpper() == "TEXT"
+        && columns[0][5] == "1" && columns[1][1] == "value" && columns[1][2].toUpper() == "TEXT"
+        && columns[1][3] == "1" && columns[1][5] == "0";
+}
+
+// Rolls back a transaction left open by an exception.
+class RollbackGuard final
+{
+public:
+    explicit RollbackGuard(sqlite3 *db)
+        : m_db(db)
+    {
+    }
+    ~RollbackGuard()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Q_DISABLE_COPY_MOVE(RollbackGuard)
+
+private:
+    sqlite3 *m_db;
+};
+
+} // namespace
+
+namespace PreferencesSchema {
+
+State inspect(sqlite3 *db)
+{
+    const int applicationId = number(db, "PRAGMA application_id");
+    const int version = number(db, "PRAGMA user_version");
+    if (applicationId == kApplicationId) {
+        if (version > kVersion)
+            return State::Newer;
+        if (version >= 1)
+            return State::Marked;
+    } else if (applicationId != 0 || version != 0) {
+        return State::Foreign;
+    }
+    const int objects = number(db, "SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    if (objects == 0)
+        return State::Empty;
+    return isOurTableAlone(db) ? State::Unmarked : State::Foreign;
+}
+
+void claim(sqlite3 *db, const QString &path)
+{
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A file of ours that cannot be written is still read; an empty one
+        // has nothing to read.
+        const QString why = errorText(db);
+        if (inspect(db) == State::Empty)
+            throw PreferencesStoreError(u"cannot set up %1: %2"_s.arg(path, why));
+        return;
+    }
+    const RollbackGuard guard(db);
+    switch (inspect(db)) {
+    case State::Marked:
+        break;
+    case State::Empty:
+        exec(db, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+        [[fallthrough]];
+    case State::Unmarked:
+        exec(db, QByteArray("PRAGMA application_id = " + QByteArray::number(kApplicationId)).constData());
+        exec(db, QByteArray("PRAGMA user_version = " + QByteArray::number(kVersion)).constData());
+        break;
+    case State::Foreign:
+        throw PreferencesStoreError(u"%1 is another program's database"_s.arg(path));
+    case State::Newer:
+        throw PreferencesStoreError(u"%1 was written by a newer version"_s.arg(path));
+    }
+    exec(db, "COMMIT");
+}
+
+} // namespace PreferencesSchema

@@ -1,0 +1,22 @@
+#pragma once
+
+class SerialJobQueue;
+
+// The workers the stores run on, so that reading, parsing and writing tens of
+// megabytes of JSON never holds up the UI thread. Each runs its jobs one at a
+// time, in the order they were started. Create and use them from the UI
+// thread only.
+namespace StoreQueues {
+
+// Telephone-keyed drafts and the machine's lifestyle draft share one worker:
+// a draft save writes both, and the lifestyle draft's writes must land in the
+// order of the saves, whichever store started them.
+SerialJobQueue &drafts();
+// The saved hearings.
+SerialJobQueue &savedHearings();
+
+// Blocks until every job started on either worker so far has finished: for
+// tests and for the application's shutdown, never for a page.
+void waitUntilIdle();
+
+} // namespace StoreQueues

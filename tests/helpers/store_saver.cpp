@@ -1,0 +1,117 @@
+// One copy of the program saving, for the test of two copies saving at once:
+//   store_saver DATABASE NAME ROUNDS [--without-transaction]
+// Prints "ready", waits for a line on its input, then saves ROUNDS finished
+// interviews (ids NAME-0, NAME-1, …; NAME is digits) and as many telephone
+// drafts (numbers from StoreSaverNames::phone) through the stores, one after
+// the other, and prints "hearing ID" or "draft DIGITS" for each save that
+// reported success and "error MESSAGE" for one that did not.
+//
+// --without-transaction makes the store's updates a read followed by a
+// separate write, as the stores saved before: the test must see that lose
+// saves, or it could not tell.
+
+#include "models/hearing_form_data.h"
+#include "models/saved_hearing.h"
+#include "services/draft_hearing_storage.h"
+#include "services/hearing_storage.h"
+#include "services/sqlite_preferences_store.h"
+#include "support/store_saver_names.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads and writes in separate transactions: another process can write in between.
+class SplitUpdateStore final : public PreferencesStore
+{
+public:
+    explicit SplitUpdateStore(PreferencesStore &store)
+        : m_store(store)
+    {
+    }
+
+    std::optional<QByteArray> read(const QString &key) override { return m_store.read(key); }
+    bool write(const QString &key, QByteArrayView value) override { return m_store.write(key, value); }
+    bool remove(const QString &key) override { return m_store.remove(key); }
+    bool update(const QString &key, const Updater &change) override
+    {
+        const PreferencesChange decision =
+            change(m_store.read(key), [this](const QString &other) { return m_store.read(other); });
+        switch (decision.kind()) {
+        case PreferencesChange::Kind::Keep:
+            return true;
+        case PreferencesChange::Kind::Write:
+            return m_store.write(key, decision.value());
+        case PreferencesChange::Kind::Remove:
+            return m_store.remove(key);
+        }
+        return false;
+    }
+
+private:
+    PreferencesStore &m_store;
+};
+
+void report(const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 4 || (argc == 5 && std::strcmp(argv[4], "--without-transaction") != 0) || argc > 5) {
+        std::fputs("usage: store_saver DATABASE NAME ROUNDS [--without-transaction]\n", stderr);
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QCoreApplication application(argc, argv);
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    const int rounds = QByteArray(argv[3]).toInt();
+
+    SqlitePreferencesStore database(QString::fromLocal8Bit(argv[1]));
+    SplitUpdateStore split(database);
+    PreferencesStore::setInstance(argc == 5 ? static_cast<PreferencesStore *>(&split) : &database);
+
+    report(u"ready"_s);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 3;
+
+    QObject context;
+    int round = 0;
+    std::function<void()> next;
+    next = [&] {
+        if (round == rounds) {
+            QCoreApplication::quit();
+            return;
+        }
+        const QString id = u"%1-%2"_s.arg(name).arg(round);
+        HearingFormData record;
+        record.customerName = id;
+        record.phone = StoreSaverNames::phone(name, round);
+        ++round;
+        HearingStorage::instance().upsert(
+            SavedHearing::createNew(record, id), &context, [&, id, record](StoreResult<void> stored) mutable {
+                report(stored ? u"hearing "_s + id : u"error "_s + stored.errorMessage());
+                DraftHearingStorage::instance().saveDraft(
+                    record, u"basic_info"_s, &context, [&, record](StoreResult<bool> saved) {
+                        report(saved && saved.value()
+                                   ? u"draft "_s + DraftHearingStorage::normalizePhone(record.phone)
+                                   : u"error "_s + saved.errorMessage());
+                        next();
+                    });
+            });
+    };
+    QMetaObject::invokeMethod(&context, next, Qt::QueuedConnection);
+    const int code = QCoreApplication::exec();
+    PreferencesStore::setInstance(nullptr);
+    return code;
+}
