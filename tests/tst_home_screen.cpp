@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -96,7 +97,8 @@ private Q_SLOTS:
     void closingTheChoiceIsNoMatch();
     void unreadableDraftStore();
     void draftWithMistypedSection();
-    void savedAnswersLeadNowhereUntilTheListExists();
+    void savedAnswersOpenTheList();
+    void cardReloadsWhenTheWindowIsActivatedAgain();
 
 private:
     HomeScreen *home() const;
@@ -471,17 +473,27 @@ void TestHomeScreen::draftWithMistypedSection()
     expectErrorThenSnack(kUnreadable, QString());
 }
 
-void TestHomeScreen::savedAnswersLeadNowhereUntilTheListExists()
+void TestHomeScreen::savedAnswersOpenTheList()
 {
-    std::unique_ptr<QWidget> list(InterviewRouter::savedHearingsList());
     QTest::mouseClick(home()->findChild<QPushButton *>(u"openSavedAnswersButton"_s), Qt::LeftButton);
-    if (list) {
-        QCOMPARE(stack()->depth(), 2);
-        QCOMPARE(stack()->topPage()->metaObject()->className(), list->metaObject()->className());
-    } else {
-        flushEvents();
-        QCOMPARE(stack()->depth(), 1);
-    }
+    QCOMPARE(stack()->depth(), 2);
+    QCOMPARE(stack()->topPage()->objectName(), u"savedHearingsListScreen"_s);
+}
+
+void TestHomeScreen::cardReloadsWhenTheWindowIsActivatedAgain()
+{
+    QApplication::setActiveWindow(m_app.get());
+    flushEvents();
+    QVERIFY(!home()->resumeCard()->draft().has_value());
+    QApplication::setActiveWindow(nullptr);
+    // Another copy of the program keeps a draft meanwhile.
+    HearingFormData other;
+    other.customerName = u"佐藤 花子"_s;
+    other.lifestyleReflection.started = true;
+    LifestyleDraftStore::save(other, u"lifestyle"_s);
+    LifestyleDraftStore::waitForPendingWrites();
+    QApplication::setActiveWindow(m_app.get());
+    QVERIFY(QTest::qWaitFor([this] { return home()->resumeCard()->draft().has_value(); }));
 }
 
 QTEST_MAIN(TestHomeScreen)

@@ -193,17 +193,16 @@ void HomeScreen::showEvent(QShowEvent *event)
     m_shownBefore = true;
 }
 
-void HomeScreen::changeEvent(QEvent *event)
+bool HomeScreen::event(QEvent *event)
 {
-    PageScaffold::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
+    // Activation reaches the widgets of a window as WindowActivate and
+    // WindowDeactivate (ActivationChange goes to the window alone).
+    if (event->type() == QEvent::WindowDeactivate)
         m_windowWasInactive = true;
-        return;
-    }
-    if (std::exchange(m_windowWasInactive, false) && NavigationStack::isMounted(this))
+    else if (event->type() == QEvent::WindowActivate && std::exchange(m_windowWasInactive, false)
+             && NavigationStack::isMounted(this))
         m_resumeCard->reload();
+    return PageScaffold::event(event);
 }
 
 void HomeScreen::startNewInterview()

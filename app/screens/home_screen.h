@@ -43,7 +43,7 @@ protected:
     // The window activated again while home is shown: the card reloads, so
     // that a draft another copy of the program saved or removed meanwhile
     // shows without a restart.
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void startNewInterview();
