@@ -10,6 +10,8 @@
 #include "screens/land_search_preference_screen.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "screens/plan_overview_screen.h"
+#include "screens/saved_hearing_detail_screen.h"
+#include "screens/saved_hearings_list_screen.h"
 #include "utils/interview_changes.h"
 
 #include <QObject>
@@ -85,7 +87,12 @@ QWidget *confirmation(HearingFormData &record)
 
 QWidget *savedHearingsList()
 {
-    return nullptr;
+    return new SavedHearingsListScreen;
+}
+
+QWidget *savedHearingDetail(const SavedHearing &saved)
+{
+    return new SavedHearingDetailScreen(saved);
 }
 
 QWidget *forDraftStage(HearingFormData &record, const QString &stage)

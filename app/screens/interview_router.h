@@ -11,6 +11,7 @@ class QWidget;
 QT_END_NAMESPACE
 
 class HearingFormData;
+class SavedHearing;
 
 // Creates the interview's pages, so that pages which open each other need not
 // include one another. A page that does not exist yet gives nullptr, and the
@@ -41,6 +42,7 @@ POLANICA_APP_EXPORT QWidget *hearingRequest(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *hearingRequestStep2(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *confirmation(HearingFormData &record);
 POLANICA_APP_EXPORT QWidget *savedHearingsList();
+POLANICA_APP_EXPORT QWidget *savedHearingDetail(const SavedHearing &saved);
 
 // The page where a draft saved at `stage` resumes (the resume card's table):
 // the page of its step, the lifestyle page for any other stage.

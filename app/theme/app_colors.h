@@ -41,6 +41,11 @@ inline constexpr QRgb scrim = 0xFF000000;
 // Background of the lifestyle cards, set apart from the plain section cards.
 inline constexpr QRgb lifestyleCard = 0xFFF3F5EF;
 
+// The kind chips of the saved answers list: white bold text on blue for a
+// saved interview, on orange for a draft (both dark enough for white text).
+inline constexpr QRgb savedChip = 0xFF1565C0;
+inline constexpr QRgb draftChip = 0xFFC25100;
+
 // Opacities the components use on top of the roles.
 inline constexpr qreal disabledContainerOpacity = 0.12;
 inline constexpr qreal disabledContentOpacity = 0.38;

@@ -70,6 +70,16 @@ QPushButton[variant="filled"] {
 }
 QPushButton[variant="filled"]:hover { background: @filledHover; }
 QPushButton[variant="filled"]:pressed { background: @filledPressed; }
+QPushButton[variant="filled"][tone="error"] {
+    background: @error;
+    color: @onError;
+}
+QPushButton[variant="filled"][tone="error"]:hover { background: @errorHover; }
+QPushButton[variant="filled"][tone="tonal"] {
+    background: @secondaryContainer;
+    color: @onSecondaryContainer;
+}
+QPushButton[variant="filled"][tone="tonal"]:hover { background: @tonalHover; }
 QPushButton[variant="filled"]:disabled {
     background: @disabledContainer;
     color: @disabledContent;
@@ -186,6 +196,33 @@ QComboBox[variant="field"] QAbstractItemView {
     outline: 0px;
 }
 
+/* Data tables: a 56-high heading in titleSmall, rows divided by hairlines. */
+QTableView#savedAnswersTable {
+    background: transparent;
+    border: none;
+    border-top: 1px solid @outlineVariant;
+    selection-background-color: @secondaryContainer;
+    selection-color: @onSurface;
+    font-size: 14px;
+}
+QTableView#savedAnswersTable::item {
+    border-bottom: 1px solid @outlineVariant;
+    padding: 0px 8px;
+    color: @onSurface;
+}
+QTableView#savedAnswersTable::item:hover { background: @onSurfaceHover; }
+QHeaderView#savedAnswersHeader::section {
+    background: transparent;
+    border: none;
+    border-bottom: 1px solid @outlineVariant;
+    min-height: 56px;
+    padding: 0px 8px;
+    font-size: 14px;
+    font-weight: 500;
+    color: @onSurface;
+}
+QHeaderView#savedAnswersHeader::section:hover { background: @onSurfaceHover; }
+
 QToolTip {
     background: @inverseSurface;
     color: @inverseOnSurface;
@@ -200,6 +237,9 @@ std::vector<std::pair<QString, QString>> styleTokens()
     using namespace AppColors;
     std::vector<std::pair<QString, QString>> tokens = {
         {u"@primaryContainer"_s, cssColor(primaryContainer)},
+        {u"@secondaryContainer"_s, cssColor(secondaryContainer)},
+        {u"@onSecondaryContainer"_s, cssColor(onSecondaryContainer)},
+        {u"@tonalHover"_s, stateLayer(secondaryContainer, onSecondaryContainer, hoverOpacity)},
         {u"@onPrimaryContainer"_s, cssColor(onPrimaryContainer)},
         {u"@primaryHover"_s, cssColor(primary, hoverOpacity)},
         {u"@primaryPressed"_s, cssColor(primary, pressedOpacity)},
@@ -208,6 +248,9 @@ std::vector<std::pair<QString, QString>> styleTokens()
         {u"@filledHover"_s, stateLayer(primary, onPrimary, hoverOpacity)},
         {u"@filledPressed"_s, stateLayer(primary, onPrimary, pressedOpacity)},
         {u"@surfaceContainer"_s, cssColor(surfaceContainer)},
+        {u"@errorHover"_s, stateLayer(error, onError, hoverOpacity)},
+        {u"@onError"_s, cssColor(onError)},
+        {u"@error"_s, cssColor(error)},
         {u"@surface"_s, cssColor(surface)},
         {u"@onSurfaceVariant"_s, cssColor(onSurfaceVariant)},
         {u"@onSurfaceHover"_s, cssColor(onSurface, hoverOpacity)},

@@ -62,6 +62,12 @@ QPushButton *text(const QString &text, QWidget *parent)
     return button;
 }
 
+void setTone(QPushButton *button, Tone tone)
+{
+    button->setProperty("tone", tone == Tone::Error ? u"error"_s : tone == Tone::Tonal ? u"tonal"_s : QString());
+    repolish(button);
+}
+
 void makeCompact(QPushButton *button)
 {
     button->setProperty("compact", true);

@@ -21,6 +21,11 @@ POLANICA_APP_EXPORT QPushButton *filled(const QString &text, QWidget *parent = n
 POLANICA_APP_EXPORT QPushButton *outlined(const QString &text, QWidget *parent = nullptr);
 POLANICA_APP_EXPORT QPushButton *text(const QString &text, QWidget *parent = nullptr);
 
+// The colour role of a filled button: primary, error for a destructive
+// action ("削除"), or tonal (secondaryContainer) for a quieter one.
+enum class Tone { Primary, Error, Tonal };
+POLANICA_APP_EXPORT void setTone(QPushButton *button, Tone tone);
+
 // 40 high, as wide as the label: the shape of a dialog's actions.
 POLANICA_APP_EXPORT void makeCompact(QPushButton *button);
 

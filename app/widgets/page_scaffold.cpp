@@ -11,9 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *parent)
+PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *parent, Body body)
     : QWidget(parent)
-    , m_scrollArea(new QScrollArea(this))
 {
     setAutoFillBackground(true);
 
@@ -25,6 +24,19 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
         layout->addWidget(m_appBar);
     }
 
+    const QMargins padding =
+        margins == Margins::Input ? AppSpacing::pagePadding() : AppSpacing::pagePaddingNoKeyboard();
+    if (body == Body::FullWindow) {
+        auto *content = new QWidget(this);
+        content->setObjectName(u"pageContent"_s);
+        m_contentLayout = new QVBoxLayout(content);
+        m_contentLayout->setContentsMargins(padding);
+        m_contentLayout->setSpacing(0);
+        layout->addWidget(content, 1);
+        return;
+    }
+
+    m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(u"pageScrollArea"_s);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -39,8 +51,7 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
     auto *canvas = new QWidget;
     canvas->setObjectName(u"pageCanvas"_s);
     auto *canvasLayout = new QHBoxLayout(canvas);
-    canvasLayout->setContentsMargins(margins == Margins::Input ? AppSpacing::pagePadding()
-                                                               : AppSpacing::pagePaddingNoKeyboard());
+    canvasLayout->setContentsMargins(padding);
     canvasLayout->setSpacing(0);
     auto *column = new QWidget(canvas);
     column->setObjectName(u"pageContent"_s);

@@ -24,18 +24,23 @@ public:
 
     // Which page margins the column uses (AppSpacing).
     enum class Margins { Input, NoKeyboard };
+    // A scrolling column at most kMaxColumnWidth wide, or the whole window
+    // for a page that scrolls inside itself (a table).
+    enum class Body { Column, FullWindow };
 
     // An empty title makes a page without an app bar.
-    explicit PageScaffold(const QString &title, Margins margins = Margins::Input, QWidget *parent = nullptr);
+    explicit PageScaffold(const QString &title, Margins margins = Margins::Input, QWidget *parent = nullptr,
+                          Body body = Body::Column);
     ~PageScaffold() override;
     Q_DISABLE_COPY_MOVE(PageScaffold)
 
     AppBar *appBar() const { return m_appBar; }
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
+    // The page's scroll area; nullptr for a full-window body.
     QScrollArea *scrollArea() const { return m_scrollArea; }
 
 private:
     AppBar *m_appBar = nullptr;
-    QScrollArea *m_scrollArea;
+    QScrollArea *m_scrollArea = nullptr;
     QVBoxLayout *m_contentLayout;
 };

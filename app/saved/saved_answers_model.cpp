@@ -1,0 +1,107 @@
+#include "saved_answers_model.h"
+
+#include "search_text.h"
+#include "utils/date_format_jp.h"
+#include "utils/text_util.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Microseconds since an epoch of its own: orders local date-times.
+qint64 sortKey(const LocalDateTime &time)
+{
+    const qint64 seconds = (qint64(time.hour()) * 60 + time.minute()) * 60 + time.second();
+    return time.date().toJulianDay() * 86'400'000'000LL + seconds * 1'000'000 + time.microsecond();
+}
+
+} // namespace
+
+SavedAnswersModel::SavedAnswersModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void SavedAnswersModel::setEntries(QList<SavedListEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    m_digits.clear();
+    m_digits.reserve(m_entries.size());
+    for (const SavedListEntry &entry : std::as_const(m_entries))
+        m_digits.append(SearchText::digits(entry.telephone));
+    endResetModel();
+}
+
+int SavedAnswersModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int SavedAnswersModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString SavedAnswersModel::kindText(SavedListEntry::Kind kind)
+{
+    return kind == SavedListEntry::Kind::Saved ? u"保存済"_s : u"一時保存"_s;
+}
+
+QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const SavedListEntry &entry = m_entries.at(index.row());
+    switch (role) {
+    case KindRole:
+        return int(entry.kind);
+    case SearchRole:
+        return entry.searchText;
+    case DigitsRole:
+        return m_digits.at(index.row());
+    case SortRole:
+        if (index.column() == UpdatedAt)
+            return sortKey(entry.timeStamp);
+        if (index.column() == Attachments)
+            return int(entry.attachments.size());
+        return data(index, Qt::DisplayRole);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (Column(index.column())) {
+        case Kind:
+            return kindText(entry.kind);
+        case Name:
+            return entry.displayName;
+        case Telephone:
+            return TextUtil::trimmed(entry.telephone).isEmpty() ? u"-"_s : entry.telephone;
+        case Site:
+            return entry.siteLabel;
+        case UpdatedAt:
+            return DateFormatJp::formatCreatedAtJa(entry.timeStamp);
+        case Step:
+            return entry.stepLabel;
+        case Attachments:
+            return u"%1件"_s.arg(entry.attachments.size());
+        case Actions:
+        case ColumnCount:
+            return {};
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (index.column() == Site)
+            return entry.siteLabel;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant SavedAnswersModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList titles{u"種別"_s,     u"お名前"_s,   u"電話番号"_s, u"計画地"_s,
+                                    u"更新日時"_s, u"再開位置"_s, u"添付資料"_s, u"操作"_s};
+    return titles.value(section);
+}

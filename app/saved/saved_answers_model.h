@@ -1,0 +1,37 @@
+#pragma once
+
+#include "saved_list_entry.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The rows of the saved answers list as a table: one row per entry, the eight
+// columns of the list. Display texts are what the cells show; SortRole gives
+// each column's sort key (the time stamp itself for "更新日時").
+class SavedAnswersModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Kind, Name, Telephone, Site, UpdatedAt, Step, Attachments, Actions, ColumnCount };
+    enum Role { SortRole = Qt::UserRole + 1, KindRole, SearchRole, DigitsRole };
+
+    explicit SavedAnswersModel(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(SavedAnswersModel)
+
+    void setEntries(QList<SavedListEntry> entries);
+    const QList<SavedListEntry> &entries() const { return m_entries; }
+    const SavedListEntry &entry(int row) const { return m_entries.at(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static QString kindText(SavedListEntry::Kind kind);
+
+private:
+    QList<SavedListEntry> m_entries;
+    // The telephone digits of each row, for searches by number.
+    QStringList m_digits;
+};

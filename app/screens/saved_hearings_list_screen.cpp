@@ -1,0 +1,357 @@
+#include "saved_hearings_list_screen.h"
+
+#include "interview_router.h"
+#include "models/hearing_form_data.h"
+#include "saved/saved_answers_filter.h"
+#include "saved/saved_answers_model.h"
+#include "saved/saved_list.h"
+#include "services/draft_hearing_storage.h"
+#include "services/folder_opening.h"
+#include "services/hearing_storage.h"
+#include "utils/file_path.h"
+#include "utils/json.h"
+#include "utils/text_util.h"
+#include "widgets/app_buttons.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text.h"
+#include "widgets/card.h"
+#include "widgets/choice_chip.h"
+#include "widgets/navigation_stack.h"
+#include "widgets/progress_spinner.h"
+#include "widgets/radio_group.h"
+#include "widgets/saved_answers_table.h"
+#include "widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAttachmentsWidth = 500;
+constexpr int kAttachmentsMaxHeight = 420;
+
+QWidget *centred(QWidget *child)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->addStretch(1);
+    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return holder;
+}
+
+// A scroll area as tall as its content up to a limit.
+class BoundedScrollArea final : public QScrollArea
+{
+public:
+    explicit BoundedScrollArea(int maxHeight)
+        : m_maxHeight(maxHeight)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), qMin(content.height() + 2 * frameWidth(), m_maxHeight)};
+    }
+
+private:
+    int m_maxHeight;
+};
+
+} // namespace
+
+SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
+    : PageScaffold(u"保存した回答"_s, Margins::NoKeyboard, parent, Body::FullWindow)
+    , m_model(new SavedAnswersModel(this))
+    , m_filter(new SavedAnswersFilter(this))
+    , m_table(new SavedAnswersTable(m_model, m_filter))
+    , m_views(new QStackedWidget)
+    , m_search(new QLineEdit)
+    , m_count(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant))
+{
+    setObjectName(u"savedHearingsListScreen"_s);
+
+    // Search, kind and count above the table.
+    auto *bar = new QWidget;
+    bar->setObjectName(u"savedListBar"_s);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 12);
+    barLayout->setSpacing(12);
+    m_search->setObjectName(u"savedSearch"_s);
+    m_search->setProperty("variant", u"field"_s);
+    m_search->setPlaceholderText(u"名前・フリガナ・電話番号・計画地で検索"_s);
+    m_search->setAccessibleName(u"検索"_s);
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(360);
+    m_search->setFont(AppTypography::font(AppTypography::input));
+    barLayout->addWidget(m_search, 1);
+    auto *kinds = new RadioGroup(bar);
+    const QList<std::pair<QString, QString>> kindChoices{{u"all"_s, u"すべて"_s},
+                                                         {u"saved"_s, u"保存済"_s},
+                                                         {u"draft"_s, u"一時保存"_s}};
+    for (const auto &[value, text] : kindChoices) {
+        auto *chip = new ChoiceChip(text, bar);
+        chip->setObjectName(u"savedKind-"_s + value);
+        kinds->addButton(chip, value);
+        barLayout->addWidget(chip);
+    }
+    kinds->setValue(u"all"_s);
+    barLayout->addSpacing(12);
+    m_count->setObjectName(u"savedCount"_s);
+    barLayout->addWidget(m_count);
+    contentLayout()->addWidget(bar);
+
+    auto *spinner = new ProgressSpinner(40, AppColors::color(AppColors::primary));
+    m_views->addWidget(centred(spinner));
+
+    auto *error = new QWidget;
+    auto *errorLayout = new QVBoxLayout(error);
+    errorLayout->addStretch(1);
+    QLabel *errorText = AppText::heading(u"保存された回答を読み込めませんでした。既存の内容を守るため、変更は行っていません。"_s,
+                                         AppTypography::bodyLarge, AppColors::onSurface);
+    errorText->setObjectName(u"savedLoadError"_s);
+    errorText->setAlignment(Qt::AlignCenter);
+    errorLayout->addWidget(errorText);
+    QPushButton *reload = AppButtons::text(u"再読み込み"_s);
+    reload->setObjectName(u"savedReload"_s);
+    connect(reload, &QPushButton::clicked, this, &SavedHearingsListScreen::_refresh);
+    errorLayout->addWidget(reload, 0, Qt::AlignHCenter);
+    errorLayout->addStretch(1);
+    m_views->addWidget(error);
+
+    QLabel *empty = AppText::label(u"この端末に保存した回答や下書きはありません"_s, AppTypography::bodyLarge,
+                                   AppColors::onSurfaceVariant);
+    empty->setObjectName(u"savedEmpty"_s);
+    m_views->addWidget(centred(empty));
+    m_views->addWidget(m_table);
+    contentLayout()->addWidget(m_views, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_filter->setSearch(text);
+        updateCount();
+    });
+    connect(kinds, &RadioGroup::changed, this, [this](const QString &value) {
+        if (value == u"saved")
+            m_filter->setKind(SavedListEntry::Kind::Saved);
+        else if (value == u"draft")
+            m_filter->setKind(SavedListEntry::Kind::Draft);
+        else
+            m_filter->setKind(std::nullopt);
+        updateCount();
+    });
+    connect(m_table, &SavedAnswersTable::openDetailRequested, this, &SavedHearingsListScreen::_openSavedDetail);
+    connect(m_table, &SavedAnswersTable::editRequested, this, &SavedHearingsListScreen::_editSaved);
+    connect(m_table, &SavedAnswersTable::resumeRequested, this, &SavedHearingsListScreen::_resumeDraft);
+    connect(m_table, &SavedAnswersTable::deleteRequested, this, &SavedHearingsListScreen::_confirmDelete);
+    connect(m_table, &SavedAnswersTable::attachmentsRequested, this,
+            [this](int row) { _showAttachmentsDialog(entryAt(row).attachments); });
+
+    _refresh();
+}
+
+SavedHearingsListScreen::~SavedHearingsListScreen() = default;
+
+void SavedHearingsListScreen::_refresh()
+{
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    showView(View::Loading);
+    SavedList::_load(this, [this, generation](StoreResult<QList<SavedListEntry>> result) {
+        // A later reload supersedes this one.
+        if (generation != m_loadGeneration || !NavigationStack::isMounted(this))
+            return;
+        m_loading = false;
+        if (!result) {
+            showView(View::Error);
+            return;
+        }
+        m_model->setEntries(result.takeValue());
+        showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
+        updateCount();
+    });
+}
+
+void SavedHearingsListScreen::showView(View view)
+{
+    m_views->setCurrentIndex(int(view));
+    findChild<QWidget *>(u"savedListBar"_s)->setVisible(view == View::Table);
+}
+
+void SavedHearingsListScreen::updateCount()
+{
+    m_count->setText(u"%1件中 %2件を表示"_s.arg(m_model->rowCount()).arg(m_filter->rowCount()));
+}
+
+const SavedListEntry &SavedHearingsListScreen::entryAt(int sourceRow) const
+{
+    return m_model->entry(sourceRow);
+}
+
+bool SavedHearingsListScreen::event(QEvent *event)
+{
+    // Back in front: another copy of the program may have saved meanwhile.
+    // (Activation reaches the widgets of a window as WindowActivate.)
+    if (event->type() == QEvent::WindowActivate && isVisible() && !m_loading)
+        _refresh();
+    return PageScaffold::event(event);
+}
+
+void SavedHearingsListScreen::pushAndRefresh(QWidget *page)
+{
+    NavigationStack *stack = NavigationStack::of(this);
+    if (!stack || !page)
+        return;
+    stack->push(page, this, [this](const QVariant &) { _refresh(); });
+}
+
+void SavedHearingsListScreen::_openSavedDetail(int row)
+{
+    const SavedListEntry &entry = entryAt(row);
+    if (entry.saved)
+        pushAndRefresh(InterviewRouter::savedHearingDetail(*entry.saved));
+}
+
+void SavedHearingsListScreen::_editSaved(int row)
+{
+    const SavedListEntry &entry = entryAt(row);
+    if (!entry.saved)
+        return;
+    auto record = std::make_shared<HearingFormData>();
+    try {
+        *record = entry.saved->toFormData();
+    } catch (const std::exception &) {
+        SnackBar::showMessage(this, u"この回答を開けませんでした"_s);
+        return;
+    }
+    // Saving at the end of the interview replaces this saved hearing.
+    record->editingSavedId = entry.saved->id();
+    record->editingSavedCreatedAtIso = entry.saved->createdAt().toIsoString();
+    QWidget *page = InterviewRouter::basicInfo(*record);
+    InterviewRouter::adoptRecord(page, std::move(record));
+    pushAndRefresh(page);
+}
+
+void SavedHearingsListScreen::_resumeDraft(int row)
+{
+    const SavedListEntry &entry = entryAt(row);
+    if (!entry.draft)
+        return;
+    auto record = std::make_shared<HearingFormData>();
+    try {
+        *record = entry.draft->toFormData();
+    } catch (const std::exception &) {
+        SnackBar::showMessage(this, u"一時保存の回答を読み込めませんでした。保存データは変更していません。"_s);
+        return;
+    }
+    QWidget *page = InterviewRouter::basicInfo(*record);
+    InterviewRouter::adoptRecord(page, std::move(record));
+    pushAndRefresh(page);
+}
+
+void SavedHearingsListScreen::_confirmDelete(int row)
+{
+    const SavedListEntry entry = entryAt(row);
+    QString message;
+    if (entry.saved) {
+        message = u"「"_s + entry.saved->displayCustomerName() + u"」の回答を削除しますか？"_s;
+    } else {
+        // The name as stored, unless it is blank.
+        const Json *stored = JsonUtil::member(entry.draft->basicInfo(), "customerName");
+        const QString name = stored && stored->is_string() ? JsonUtil::scalarText(*stored) : QString();
+        message = u"「"_s + (TextUtil::trimmed(name).isEmpty() ? entry.draft->phoneKey() : name)
+            + u"」の一時保存を削除しますか？"_s;
+    }
+    enum Answer { No, Yes };
+    AppDialog *dialog = AppDialog::showMessage(
+        this, u"削除の確認"_s, message,
+        {{u"キャンセル"_s, AppDialog::ButtonKind::Text, No}, {u"削除"_s, AppDialog::ButtonKind::Filled, Yes}}, true,
+        this, [this, entry](int answer) {
+            if (answer != Yes)
+                return;
+            const auto deleted = [this, draft = entry.isDraft()](StoreResult<void> result) {
+                if (!NavigationStack::isMounted(this))
+                    return;
+                _refresh();
+                if (!result)
+                    SnackBar::showMessage(this, u"削除できませんでした"_s);
+                else
+                    SnackBar::showMessage(this, draft ? u"一時保存を削除しました"_s : u"削除しました"_s);
+            };
+            if (entry.saved)
+                HearingStorage::instance().remove(entry.saved->id(), this, deleted);
+            else
+                DraftHearingStorage::instance().deleteByPhone(entry.draft->phoneKey(), this, deleted);
+        });
+    dialog->setObjectName(u"deleteDialog"_s);
+}
+
+void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
+{
+    if (paths.isEmpty()) {
+        SnackBar::showMessage(this, u"添付資料はありません"_s);
+        return;
+    }
+    auto *dialog = new AppDialog(this);
+    dialog->setObjectName(u"attachmentsDialog"_s);
+    dialog->setTitle(u"添付資料（%1件）"_s.arg(paths.size()));
+    auto *list = new QWidget;
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(8);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        auto *card = new Card;
+        card->setObjectName(u"attachmentCard-%1"_s.arg(i));
+        auto *layout = new QVBoxLayout(card);
+        layout->setContentsMargins(16, 12, 16, 12);
+        layout->setSpacing(4);
+        layout->addWidget(AppText::label(FilePath::basename(path), AppTypography::titleSmall));
+        QLabel *full = AppText::label(path, AppTypography::bodySmall, AppColors::onSurfaceVariant);
+        full->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(full);
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        QPushButton *open = AppButtons::outlined(u"開く"_s);
+        AppButtons::makeCompact(open);
+        open->setObjectName(u"attachmentOpen"_s);
+        QPushButton *folder = AppButtons::filled(u"フォルダ"_s);
+        AppButtons::makeCompact(folder);
+        AppButtons::setTone(folder, AppButtons::Tone::Tonal);
+        folder->setObjectName(u"attachmentFolder"_s);
+        const auto launch = [this](const FolderOpening::Command &command) {
+            FolderOpening::start(command, this, [this](bool started) {
+                if (!started && NavigationStack::isMounted(this))
+                    SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
+            });
+        };
+        connect(open, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::containingFolder(path)); });
+        connect(folder, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::folderOnly(path)); });
+        buttons->addWidget(open);
+        buttons->addWidget(folder);
+        buttons->addStretch(1);
+        layout->addLayout(buttons);
+        listLayout->addWidget(card);
+    }
+    auto *scroll = new BoundedScrollArea(kAttachmentsMaxHeight);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    scroll->setMinimumWidth(kAttachmentsWidth);
+    dialog->setContentWidget(scroll);
+    dialog->setDialogWidth(kAttachmentsWidth + 48);
+    dialog->addButton(u"閉じる"_s, AppDialog::ButtonKind::Text, 0);
+    dialog->open();
+}

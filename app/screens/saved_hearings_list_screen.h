@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app_export.h"
+#include "saved/saved_list_entry.h"
+#include "widgets/page_scaffold.h"
+
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+QT_END_NAMESPACE
+
+class SavedAnswersFilter;
+class SavedAnswersModel;
+class SavedAnswersTable;
+
+// Every finished interview and telephone draft on this machine in one table,
+// newest first, with a search field, a filter by kind and sorting by any
+// column. From a row: the detail, editing, resuming, deleting after a
+// question, and the attached plot documents. The stores are read afresh when
+// the page opens, after every change made from it, and when the window comes
+// back to the front (another copy of the program may have saved meanwhile).
+class POLANICA_APP_EXPORT SavedHearingsListScreen final : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit SavedHearingsListScreen(QWidget *parent = nullptr);
+    ~SavedHearingsListScreen() override;
+    Q_DISABLE_COPY_MOVE(SavedHearingsListScreen)
+
+    SavedAnswersTable *table() const { return m_table; }
+    SavedAnswersModel *model() const { return m_model; }
+    bool isLoading() const { return m_loading; }
+
+    // Reads both stores again (the page shows its progress meanwhile).
+    void _refresh();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    enum class View { Loading, Error, Empty, Table };
+
+    void showView(View view);
+    void updateCount();
+    const SavedListEntry &entryAt(int sourceRow) const;
+    // Pushes `page` and reloads once it closes.
+    void pushAndRefresh(QWidget *page);
+
+    void _openSavedDetail(int row);
+    void _editSaved(int row);
+    void _resumeDraft(int row);
+    void _confirmDelete(int row);
+    void _showAttachmentsDialog(const QStringList &paths);
+
+    SavedAnswersModel *m_model;
+    SavedAnswersFilter *m_filter;
+    SavedAnswersTable *m_table;
+    QStackedWidget *m_views;
+    QLineEdit *m_search;
+    QLabel *m_count;
+    int m_loadGeneration = 0;
+    bool m_loading = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QTableView>
+
+class SavedAnswersFilter;
+class SavedAnswersModel;
+
+// The table of the saved answers list: a model/view table whose button cells
+// ("開く" under the attachments, "修正"/"詳細"/"再開"/"削除") are real buttons
+// made only for the rows in view, so thousands of rows cost nothing. The
+// buttons report the row they stand on (a row of the model, not of the view).
+class POLANICA_APP_EXPORT SavedAnswersTable final : public QTableView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 64;
+
+    SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilter *filter, QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(SavedAnswersTable)
+
+    // The model row shown at view row `row`.
+    int sourceRow(int row) const;
+    // The buttons of the view row `row`, when it is in view.
+    QWidget *rowButtons(int row, int column) const;
+
+Q_SIGNALS:
+    void openDetailRequested(int sourceRow);
+    void editRequested(int sourceRow);
+    void resumeRequested(int sourceRow);
+    void deleteRequested(int sourceRow);
+    void attachmentsRequested(int sourceRow);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *makeButtons(const QModelIndex &index);
+    void scheduleButtons();
+    void updateButtons();
+    void activateRow(const QModelIndex &index);
+
+    SavedAnswersModel *m_model;
+    SavedAnswersFilter *m_filter;
+    bool m_buttonsScheduled = false;
+};

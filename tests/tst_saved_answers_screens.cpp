@@ -1,0 +1,529 @@
+#include "models/draft_hearing.h"
+#include "models/saved_hearing.h"
+#include "saved/saved_answers_model.h"
+#include "screens/basic_info_screen.h"
+#include "screens/interview_router.h"
+#include "screens/saved_hearing_detail_screen.h"
+#include "screens/saved_hearings_list_screen.h"
+#include "services/draft_hearing_storage.h"
+#include "services/file_opener.h"
+#include "services/hearing_storage.h"
+#include "services/lifestyle_draft_store.h"
+#include "services/store_queues.h"
+#include "support/fake_file_opener.h"
+#include "support/fake_process_launcher.h"
+#include "support/gui_fixture.h"
+#include "support/pdf_tools.h"
+#include "utils/json.h"
+#include "widgets/saved_answers_table.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const LocalDateTime kToday(QDate(2025, 3, 7), 9, 5);
+const LocalDateTime kYesterday(QDate(2025, 3, 6), 18, 30);
+const QString kSavedPaths[] = {u"C:\\Users\\yamada\\Documents\\公図.pdf"_s, u"C:\\Users\\yamada\\測量図.png"_s};
+
+QByteArray text(const Json &json)
+{
+    return QByteArray::fromStdString(JsonUtil::dump(json));
+}
+
+// 山田 太郎, saved today with two documents; a draft without a name, saved
+// yesterday at the land condition step.
+void storeOneOfEach(InMemoryPreferencesStore &store)
+{
+    const SavedHearing saved(u"saved-1"_s, kToday,
+                             Json{{"customerName", "山田 太郎"},
+                                  {"customerFurigana", "ヤマダ タロウ"},
+                                  {"phone", "090-1234-5678"},
+                                  {"projectSite", "横浜市青葉区"}},
+                             Json{{"landAttachments", Json{JsonUtil::toStd(kSavedPaths[0]), "", " ",
+                                                           JsonUtil::toStd(kSavedPaths[1])}}});
+    store.setValue(HearingStorage::kStorageKey.toString(), text(Json::array({saved.toJson()})));
+    const DraftHearing draft(u"09011112222"_s, u"land_condition"_s,
+                             Json{{"customerName", "  "}, {"phone", "090-1111-2222"}, {"projectSiteMissing", true}},
+                             Json::object(), kYesterday);
+    store.setValue(DraftHearingStorage::kStorageKey.toString(),
+                   text(Json{{JsonUtil::toStd(draft.phoneKey()), draft.toJson()}}));
+}
+
+} // namespace
+
+// The saved answers list and the detail page, through their controls.
+class TestSavedAnswersScreens final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void rowsOfBothKinds();
+    void emptyAndUnreadableLists();
+    void searchAndKindFilter();
+    void deleteEachKind_data();
+    void deleteEachKind();
+    void attachmentsDialog();
+    void pageClosedWhileLoadingReceivesNothing();
+    void otherCopysSaveShowsOnActivation();
+    void detailOpensOnlyDocumentsAndPictures_data();
+    void detailOpensOnlyDocumentsAndPictures();
+    void detailExportCancelled();
+    void wholeLifeOfAnInterview();
+
+private:
+    QWidget *top() const { return m_fixture->stack()->topPage(); }
+    // Opens the list from the home screen and waits for its rows.
+    SavedHearingsListScreen *openList();
+    // The button `name` of view row `row`, once the table has made it.
+    QPushButton *rowButton(SavedHearingsListScreen *list, int row, const QString &name);
+    QStringList row(SavedHearingsListScreen *list, int row) const;
+    // Clicks `name` on the page on top and waits for the page `next` on top.
+    void go(const QString &name, const char *next);
+
+    std::unique_ptr<GuiFixture> m_fixture;
+    std::unique_ptr<FakeProcessLauncher> m_launcher;
+    std::unique_ptr<FakeFileOpener> m_opener;
+};
+
+void TestSavedAnswersScreens::init()
+{
+    m_fixture = std::make_unique<GuiFixture>(kToday);
+    m_launcher = std::make_unique<FakeProcessLauncher>();
+    m_opener = std::make_unique<FakeFileOpener>();
+    FileOpener::setCurrent(m_opener.get());
+}
+
+void TestSavedAnswersScreens::cleanup()
+{
+    m_fixture.reset();
+    FileOpener::setCurrent(nullptr);
+    m_opener.reset();
+    m_launcher.reset();
+}
+
+SavedHearingsListScreen *TestSavedAnswersScreens::openList()
+{
+    GuiTest::click(m_fixture->stack()->firstPage(), u"openSavedAnswersButton"_s);
+    SavedHearingsListScreen *list = nullptr;
+    (void)QTest::qWaitFor([&] {
+        list = qobject_cast<SavedHearingsListScreen *>(top());
+        return list && !list->isLoading();
+    });
+    GuiTest::flushEvents();
+    return list;
+}
+
+QPushButton *TestSavedAnswersScreens::rowButton(SavedHearingsListScreen *list, int row, const QString &name)
+{
+    QPushButton *button = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (const int column : {int(SavedAnswersModel::Attachments), int(SavedAnswersModel::Actions)}) {
+            if (QWidget *cell = list->table()->rowButtons(row, column)) {
+                if ((button = cell->findChild<QPushButton *>(name)))
+                    return button->isVisible();
+            }
+        }
+        return false;
+    });
+    return button;
+}
+
+QStringList TestSavedAnswersScreens::row(SavedHearingsListScreen *list, int row) const
+{
+    QStringList cells;
+    const QAbstractItemModel *shown = list->table()->model();
+    for (int column = 0; column < SavedAnswersModel::Actions; ++column)
+        cells << shown->index(row, column).data().toString();
+    return cells;
+}
+
+void TestSavedAnswersScreens::go(const QString &name, const char *next)
+{
+    QWidget *page = top();
+    auto *button = page->findChild<QPushButton *>(name);
+    QVERIFY2(button, qPrintable(name));
+    QTRY_VERIFY2(button->isEnabled(), qPrintable(name));
+    GuiTest::click(page, name);
+    QTRY_COMPARE(QByteArray(top()->metaObject()->className()), QByteArray(next));
+    GuiTest::flushEvents();
+}
+
+void TestSavedAnswersScreens::rowsOfBothKinds()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->table()->model()->rowCount(), 2);
+    QCOMPARE(row(list, 0), (QStringList{u"保存済"_s, u"山田 太郎"_s, u"090-1234-5678"_s, u"横浜市青葉区"_s,
+                                        u"2025年3月7日 09:05"_s, u"-"_s, u"2件"_s}));
+    QCOMPARE(row(list, 1), (QStringList{u"一時保存"_s, u"お名前未入力"_s, u"09011112222"_s, u"計画地なし"_s,
+                                        u"2025年3月6日 18:30"_s, u"土地条件"_s, u"0件"_s}));
+    QCOMPARE(list->findChild<QLabel *>(u"savedCount"_s)->text(), u"2件中 2件を表示"_s);
+
+    // A saved interview is edited or looked at, a draft resumed.
+    QVERIFY(rowButton(list, 0, u"rowEdit"_s));
+    QVERIFY(rowButton(list, 0, u"rowDetail"_s));
+    QVERIFY(rowButton(list, 0, u"rowDelete"_s));
+    QVERIFY(!list->table()->rowButtons(0, SavedAnswersModel::Actions)->findChild<QPushButton *>(u"rowResume"_s));
+    QVERIFY(rowButton(list, 1, u"rowResume"_s));
+    QVERIFY(!list->table()->rowButtons(1, SavedAnswersModel::Actions)->findChild<QPushButton *>(u"rowEdit"_s));
+    QCOMPARE(rowButton(list, 1, u"rowResume"_s)->accessibleName(), u"お名前未入力 再開"_s);
+
+    // A draft saved at the land condition step resumes on the basic information page.
+    rowButton(list, 1, u"rowResume"_s)->click();
+    QTRY_VERIFY(qobject_cast<BasicInfoScreen *>(top()));
+    QCOMPARE(GuiTest::fieldText(top(), u"basic-phone"_s), u"090-1111-2222"_s);
+}
+
+void TestSavedAnswersScreens::emptyAndUnreadableLists()
+{
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    QTRY_VERIFY(list->findChild<QWidget *>(u"savedEmpty"_s)->isVisible());
+    QVERIFY(!list->findChild<QWidget *>(u"savedSearch"_s)->isVisible());
+    m_fixture->stack()->closeTop();
+    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+
+    const QByteArray unreadable = "[{\"id\":";
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), unreadable);
+    list = openList();
+    QVERIFY(list);
+    QTRY_VERIFY(list->findChild<QWidget *>(u"savedLoadError"_s)->isVisible());
+    QCOMPARE(m_fixture->store().value(HearingStorage::kStorageKey.toString()), unreadable);
+
+    // Mended elsewhere (a restored backup): "再読み込み" shows it.
+    storeOneOfEach(m_fixture->store());
+    GuiTest::click(list, u"savedReload"_s);
+    QTRY_VERIFY(!list->isLoading() && list->table()->isVisible());
+    QCOMPARE(list->table()->model()->rowCount(), 2);
+}
+
+void TestSavedAnswersScreens::searchAndKindFilter()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    auto *count = list->findChild<QLabel *>(u"savedCount"_s);
+
+    GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"ﾔﾏﾀﾞ"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(count->text(), u"2件中 1件を表示"_s);
+    QCOMPARE(row(list, 0).at(1), u"山田 太郎"_s);
+
+    list->findChild<QLineEdit *>(u"savedSearch"_s)->clear();
+    GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"２２２２"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(row(list, 0).at(0), u"一時保存"_s);
+
+    list->findChild<QLineEdit *>(u"savedSearch"_s)->clear();
+    GuiTest::click(list, u"savedKind-saved"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(row(list, 0).at(0), u"保存済"_s);
+    GuiTest::click(list, u"savedKind-all"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 2);
+
+    // Oldest first after a click on the time column's header.
+    QHeaderView *header = list->table()->horizontalHeader();
+    const int x = header->sectionViewportPosition(SavedAnswersModel::UpdatedAt) + 20;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
+    // Nothing of this was written.
+    QCOMPARE(m_fixture->store().writeCount(), 0);
+}
+
+void TestSavedAnswersScreens::deleteEachKind_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("message");
+    const QString savedQuestion = u"「山田 太郎」の回答を削除しますか？"_s;
+    const QString draftQuestion = u"「09011112222」の一時保存を削除しますか？"_s;
+    QTest::newRow("saved, deleted") << 0 << u"削除"_s << savedQuestion << u"削除しました"_s;
+    QTest::newRow("saved, cancelled") << 0 << u"キャンセル"_s << savedQuestion << QString();
+    QTest::newRow("draft, deleted") << 1 << u"削除"_s << draftQuestion << u"一時保存を削除しました"_s;
+    QTest::newRow("draft, dismissed") << 1 << QString() << draftQuestion << QString();
+}
+
+void TestSavedAnswersScreens::deleteEachKind()
+{
+    QFETCH(int, row);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, message);
+    storeOneOfEach(m_fixture->store());
+    const QString lifestyleKey = LifestyleDraftStore::keyFor(u"common"_s);
+    m_fixture->store().setValue(lifestyleKey, "{\"stage\":\"basic_info\"}");
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    const int writesBefore = m_fixture->store().writeCount();
+    const int readsBefore = m_fixture->store().readCount();
+
+    rowButton(list, row, u"rowDelete"_s)->click();
+    AppDialog *dialog = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(dialog);
+    QCOMPARE(GuiTest::dialogMessage(dialog), question);
+    if (answer.isEmpty()) {
+        GuiTest::clickOutside(dialog);
+        QTRY_VERIFY(!GuiTest::openDialog(&m_fixture->app()));
+    } else {
+        QVERIFY(GuiTest::answer(dialog, answer));
+    }
+
+    if (message.isEmpty()) {
+        GuiTest::flushEvents();
+        QCOMPARE(m_fixture->store().writeCount(), writesBefore);
+        QCOMPARE(m_fixture->store().readCount(), readsBefore); // no reload either
+        QCOMPARE(list->table()->model()->rowCount(), 2);
+        return;
+    }
+    QVERIFY(GuiTest::waitForSnack(list, message));
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(this->row(list, 0).at(0), row == 0 ? u"一時保存"_s : u"保存済"_s);
+    QCOMPARE(m_fixture->store().text(row == 0 ? HearingStorage::kStorageKey.toString()
+                                              : DraftHearingStorage::kStorageKey.toString()),
+             row == 0 ? u"[]"_s : u"{}"_s);
+    // The machine's lifestyle draft is not the telephone draft.
+    QCOMPARE(m_fixture->store().value(lifestyleKey), QByteArray("{\"stage\":\"basic_info\"}"));
+}
+
+void TestSavedAnswersScreens::attachmentsDialog()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+
+    // The draft has none: a message, no dialog.
+    rowButton(list, 1, u"rowAttachments"_s)->click();
+    QVERIFY(GuiTest::waitForSnack(list, u"添付資料はありません"_s));
+    QVERIFY(!GuiTest::openDialog(&m_fixture->app()));
+
+    rowButton(list, 0, u"rowAttachments"_s)->click();
+    AppDialog *dialog = GuiTest::waitForDialog(&m_fixture->app(), u"添付資料（2件）"_s);
+    QVERIFY(dialog);
+    QWidget *second = dialog->findChild<QWidget *>(u"attachmentCard-1"_s);
+    QVERIFY(second);
+    QStringList texts;
+    for (const QLabel *label : second->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(u"測量図.png"_s) && texts.contains(kSavedPaths[1]), qPrintable(texts.join(u'|')));
+
+    second->findChild<QPushButton *>(u"attachmentOpen"_s)->click();
+    second->findChild<QPushButton *>(u"attachmentFolder"_s)->click();
+    QTRY_COMPARE(m_launcher->requests().size(), 2);
+#ifdef Q_OS_WIN
+    QCOMPARE(m_launcher->requests().at(0).program, u"explorer.exe"_s);
+    QCOMPARE(m_launcher->requests().at(0).arguments, (QStringList{u"/select,"_s, kSavedPaths[1]}));
+    QCOMPARE(m_launcher->requests().at(1).arguments, QStringList{u"C:/Users/yamada"_s});
+#else
+    // The desktop's opener shows the folder.
+    QCOMPARE(m_launcher->requests().at(0).program, u"xdg-open"_s);
+    QCOMPARE(m_launcher->requests().at(0).arguments, QStringList{u"C:/Users/yamada"_s});
+    QCOMPARE(m_launcher->requests().at(1).arguments, QStringList{u"C:/Users/yamada"_s});
+#endif
+    // The buttons leave the dialog open; a start that fails says so.
+    QCOMPARE(GuiTest::openDialog(&m_fixture->app()), dialog);
+    m_launcher->setStarts(false);
+    second->findChild<QPushButton *>(u"attachmentFolder"_s)->click();
+    QVERIFY(GuiTest::waitForSnack(list, u"フォルダを開けませんでした"_s));
+    QVERIFY(GuiTest::answer(dialog, u"閉じる"_s));
+}
+
+void TestSavedAnswersScreens::pageClosedWhileLoadingReceivesNothing()
+{
+    storeOneOfEach(m_fixture->store());
+    auto *list = new SavedHearingsListScreen;
+    m_fixture->stack()->push(list);
+    QVERIFY(list->isLoading());
+    const QPointer<SavedHearingsListScreen> guard(list);
+    m_fixture->stack()->closeTop();
+    // Both reads and the building of the rows finish; their results go nowhere.
+    StoreQueues::waitUntilIdle();
+    QThreadPool::globalInstance()->waitForDone();
+    GuiTest::flushEvents(6);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(m_fixture->stack()->depth(), 1);
+}
+
+void TestSavedAnswersScreens::otherCopysSaveShowsOnActivation()
+{
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 0);
+    // Another copy of the program saved while this window was in the background.
+    storeOneOfEach(m_fixture->store());
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QTRY_COMPARE(list->model()->rowCount(), 2);
+}
+
+void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("message");
+    const QString refused = u"添付ファイルを開けませんでした: この種類のファイルは開けません（PDF・画像のみ）"_s;
+    QTest::newRow("a picture") << u"写真.JPG"_s << true << QString();
+    QTest::newRow("a document") << u"公図.pdf"_s << true << QString();
+    QTest::newRow("a document since deleted") << u"消えた図面.pdf"_s << false << u"添付ファイルを開けませんでした: "_s;
+    QTest::newRow("a program") << u"setup.exe"_s << true << refused;
+    QTest::newRow("a shortcut named like a document") << u"図面.pdf.lnk"_s << true << refused;
+    QTest::newRow("no extension") << u"README"_s << true << refused;
+}
+
+void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, exists);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const SavedHearing saved(u"s"_s, kToday, Json{{"customerName", ""}, {"projectSite", "青葉区"}},
+                             Json{{"landAttachments", Json{JsonUtil::toStd(path)}}});
+    auto *detail = m_fixture->push(new SavedHearingDetailScreen(saved));
+    QCOMPARE(detail->findChild<QLabel *>(u"detailName"_s)->text(), u"お名前未入力"_s);
+    GuiTest::click(detail, u"detailAttachmentOpen"_s);
+    if (message.isEmpty()) {
+        QTRY_COMPARE(m_opener->opened(), QStringList{path});
+        return;
+    }
+    QVERIFY(QTest::qWaitFor([&] {
+        const QStringList shown = GuiTest::snackTexts(detail);
+        return !shown.isEmpty() && shown.constFirst().startsWith(message)
+            && (shown.constFirst() != message || message.endsWith(u"のみ）"));
+    }));
+    QVERIFY(m_opener->opened().isEmpty());
+}
+
+void TestSavedAnswersScreens::detailExportCancelled()
+{
+    const SavedHearing saved(u"s"_s, kToday, Json{{"customerName", "山田 太郎"}}, Json::object());
+    auto *detail = m_fixture->push(new SavedHearingDetailScreen(saved));
+    QStringList attachmentTexts;
+    for (const QLabel *label : detail->findChild<QWidget *>(u"detailAttachments"_s)->findChildren<QLabel *>())
+        attachmentTexts << label->text();
+    QVERIFY2(attachmentTexts.contains(u"添付なし"_s), qPrintable(attachmentTexts.join(u'|')));
+    m_fixture->dialogs().answerWith(std::nullopt);
+    GuiTest::click(detail, u"detailPdf"_s);
+    QVERIFY(GuiTest::waitForSnack(detail, u"保存をキャンセルしました"_s));
+    GuiTest::click(detail, u"detailBack"_s);
+    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+}
+
+// Start, draft, resume, finish, look up, export, edit, delete: one interview
+// through the real pages.
+void TestSavedAnswersScreens::wholeLifeOfAnInterview()
+{
+    // Started on the basic information page and kept as a draft.
+    HearingFormData &record = m_fixture->record();
+    m_fixture->push(qobject_cast<QWidget *>(InterviewRouter::basicInfo(record)));
+    GuiTest::typeInto(top(), u"basic-name"_s, u"鈴木 花子"_s);
+    GuiTest::typeInto(top(), u"basic-furigana"_s, u"スズキ ハナコ"_s);
+    GuiTest::typeInto(top(), u"basic-phone"_s, u"080-2222-3333"_s);
+    GuiTest::checkDraftSavedUnder(*m_fixture, top(), u"basic"_s, u"basic_info"_s);
+
+    // Resumed from the list and finished.
+    m_fixture->clock().set(LocalDateTime(QDate(2025, 3, 8), 14, 0));
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    QCOMPARE(row(list, 0).at(0), u"一時保存"_s);
+    rowButton(list, 0, u"rowResume"_s)->click();
+    QTRY_VERIFY(qobject_cast<BasicInfoScreen *>(top()));
+    QCOMPARE(GuiTest::fieldText(top(), u"basic-name"_s), u"鈴木 花子"_s);
+    GuiTest::click(top(), u"basic-site-missing"_s);
+    go(u"basic-next"_s, "LandSearchPreferenceScreen");
+    go(u"search-next"_s, "PlanOverviewScreen");
+    go(u"plan-next"_s, "HearingRequestScreen");
+    go(u"wish-next"_s, "HearingRequestStep2Screen");
+    go(u"wish2-next"_s, "ConfirmationScreen");
+    GuiTest::click(top(), u"confirm-next"_s);
+    AppDialog *saved = GuiTest::waitForDialog(&m_fixture->app(), u"保存しました"_s);
+    QVERIFY(saved);
+    QVERIFY(GuiTest::answer(saved, u"出力しない"_s));
+    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+
+    // Found by its reading; the draft is gone.
+    list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 1);
+    GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"すずき"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(row(list, 0), (QStringList{u"保存済"_s, u"鈴木 花子"_s, u"080-2222-3333"_s, u"なし"_s,
+                                        u"2025年3月8日 14:00"_s, u"-"_s, u"0件"_s}));
+
+    // The detail page, and its PDF.
+    rowButton(list, 0, u"rowDetail"_s)->click();
+    QTRY_VERIFY(qobject_cast<SavedHearingDetailScreen *>(top()));
+    QWidget *detail = top();
+    QCOMPARE(detail->findChild<QLabel *>(u"detailName"_s)->text(), u"鈴木 花子"_s);
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(u"鈴木様.pdf"_s);
+    m_fixture->dialogs().answerWith(pdfPath);
+    GuiTest::click(detail, u"detailPdf"_s);
+    QVERIFY(QTest::qWaitFor([&] { return GuiTest::snackTexts(detail).contains(u"PDFを保存しました"_s); }, 30'000));
+    if (PdfTools::available()) {
+        QFile pdf(pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString pages = PdfTools::squeezed(PdfTools::pageTexts(pdf.readAll()).join(QString()));
+        QVERIFY2(pages.contains(u"鈴木花子"_s), qPrintable(pages.left(400)));
+    }
+    GuiTest::click(detail, u"detailBack"_s);
+    QTRY_VERIFY(top() == list);
+
+    // Edited and saved again: still one interview, under its first creation time.
+    m_fixture->clock().set(LocalDateTime(QDate(2025, 4, 1), 10, 0));
+    list->findChild<QLineEdit *>(u"savedSearch"_s)->clear();
+    QTRY_VERIFY(!list->isLoading());
+    rowButton(list, 0, u"rowEdit"_s)->click();
+    QTRY_VERIFY(qobject_cast<BasicInfoScreen *>(top()));
+    GuiTest::typeInto(top(), u"basic-current-address"_s, u"東京都世田谷区"_s);
+    go(u"basic-next"_s, "LandSearchPreferenceScreen");
+    go(u"search-next"_s, "PlanOverviewScreen");
+    go(u"plan-next"_s, "HearingRequestScreen");
+    go(u"wish-next"_s, "HearingRequestStep2Screen");
+    go(u"wish2-next"_s, "ConfirmationScreen");
+    GuiTest::click(top(), u"confirm-next"_s);
+    AppDialog *updated = GuiTest::waitForDialog(&m_fixture->app(), u"更新しました"_s);
+    QVERIFY(updated);
+    QVERIFY(GuiTest::answer(updated, u"出力しない"_s));
+    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+
+    list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(row(list, 0).at(4), u"2025年3月8日 14:00"_s);
+    QCOMPARE(list->model()->entry(0).saved->currentAddress(), u"東京都世田谷区"_s);
+
+    // Deleted.
+    rowButton(list, 0, u"rowDelete"_s)->click();
+    AppDialog *question = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(question);
+    QVERIFY(GuiTest::answer(question, u"削除"_s));
+    QVERIFY(GuiTest::waitForSnack(list, u"削除しました"_s));
+    QTRY_VERIFY(list->findChild<QWidget *>(u"savedEmpty"_s)->isVisible());
+    QCOMPARE(m_fixture->store().text(HearingStorage::kStorageKey.toString()), u"[]"_s);
+}
+
+QTEST_MAIN(TestSavedAnswersScreens)
+#include "tst_saved_answers_screens.moc"

@@ -1,0 +1,238 @@
+#include "models/draft_hearing.h"
+#include "models/saved_hearing.h"
+#include "saved/saved_answers_filter.h"
+#include "saved/saved_answers_model.h"
+#include "saved/saved_list.h"
+#include "saved/search_text.h"
+#include "services/folder_opening.h"
+#include "utils/json.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const LocalDateTime kToday(QDate(2026, 3, 7), 9, 5);
+const LocalDateTime kYesterday(QDate(2026, 3, 6), 18, 30);
+
+SavedHearing saved(const QString &id, const LocalDateTime &createdAt, Json basicInfo, Json planOverview = Json::object())
+{
+    return SavedHearing(id, createdAt, std::move(basicInfo), std::move(planOverview));
+}
+
+DraftHearing draft(const QString &phoneKey, const QString &step, const LocalDateTime &updatedAt, Json basicInfo,
+                   Json planOverview = Json::object())
+{
+    return DraftHearing(phoneKey, step, std::move(basicInfo), std::move(planOverview), updatedAt);
+}
+
+// Name, reading, telephone and site of one customer, as the list indexes them.
+SavedListEntry yamada()
+{
+    return SavedList::fromSaved(saved(u"a"_s, kToday,
+                                      Json{{"customerName", "山田 太郎"},
+                                           {"customerFurigana", "ヤマダ タロウ"},
+                                           {"phone", "090-1234-5678"},
+                                           {"projectSite", "横浜市青葉区"}}));
+}
+
+} // namespace
+
+// The rows of the saved answers list, its search and its filter, without widgets.
+class TestSavedList final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void draftSiteLabel_data();
+    void draftSiteLabel();
+    void attachments_data();
+    void attachments();
+    void rowsOfEachKind();
+    void newestFirstWhateverTheKind();
+    void search_data();
+    void search();
+    void filterByKindAndSearch();
+    void sortByClickedColumn();
+    void explorerCommands_data();
+    void explorerCommands();
+};
+
+void TestSavedList::draftSiteLabel_data()
+{
+    QTest::addColumn<QByteArray>("basicInfo");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("site missing wins") << QByteArray(R"({"projectSiteMissing":true,"projectSite":"青葉区"})")
+                                       << u"計画地なし"_s;
+    QTest::newRow("same as current, with the address")
+        << QByteArray(R"({"projectSiteSameAsCurrent":true,"currentAddress":"　横浜市 ","projectSite":"港北区"})")
+        << u"現住所と同じ（横浜市）"_s;
+    QTest::newRow("same as current, no address") << QByteArray(R"({"projectSiteSameAsCurrent":true})")
+                                                 << u"現住所と同じ"_s;
+    QTest::newRow("the site, trimmed") << QByteArray(R"({"projectSite":"  青葉区\n"})") << u"青葉区"_s;
+    QTest::newRow("a flag stored as text is not set")
+        << QByteArray(R"({"projectSiteMissing":"true","projectSite":"青葉区"})") << u"青葉区"_s;
+    QTest::newRow("nothing") << QByteArray(R"({"projectSite":"   "})") << u"計画地未入力"_s;
+    QTest::newRow("empty section") << QByteArray("{}") << u"計画地未入力"_s;
+}
+
+void TestSavedList::draftSiteLabel()
+{
+    QFETCH(QByteArray, basicInfo);
+    QFETCH(QString, label);
+    QCOMPARE(SavedList::_buildDraftSiteLabel(Json::parse(basicInfo.toStdString())), label);
+}
+
+void TestSavedList::attachments_data()
+{
+    QTest::addColumn<QByteArray>("planOverview");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("absent") << QByteArray("{}") << QStringList();
+    QTest::newRow("not a list") << QByteArray(R"({"landAttachments":"C:/a.pdf"})") << QStringList();
+    QTest::newRow("empty and blank texts between two paths")
+        << QByteArray(R"({"landAttachments":["C:\\図面\\a.pdf",""," \u3000","D:/b.png"]})")
+        << QStringList{u"C:\\図面\\a.pdf"_s, u"D:/b.png"_s};
+    QTest::newRow("kept untrimmed, null dropped, numbers as text")
+        << QByteArray(R"({"landAttachments":[" c.pdf ",null,5]})") << QStringList{u" c.pdf "_s, u"5"_s};
+}
+
+void TestSavedList::attachments()
+{
+    QFETCH(QByteArray, planOverview);
+    QFETCH(QStringList, paths);
+    QCOMPARE(SavedList::_extractAttachments(Json::parse(planOverview.toStdString())), paths);
+}
+
+void TestSavedList::rowsOfEachKind()
+{
+    SavedAnswersModel model;
+    model.setEntries({
+        SavedList::fromSaved(saved(u"s"_s, kToday, Json{{"customerName", " "}, {"projectSiteMissing", true}},
+                                   Json{{"landAttachments", Json{"C:/a.pdf", "", "C:/b.pdf"}}})),
+        SavedList::fromDraft(draft(u"09011112222"_s, u"land_condition"_s, kYesterday,
+                                   Json{{"customerName", ""}, {"projectSiteMissing", true}})),
+        SavedList::fromDraft(draft(u"0312345678"_s, u"somewhere_else"_s, kYesterday, Json{{"customerName", "佐藤"}})),
+    });
+    const auto row = [&model](int r) {
+        QStringList cells;
+        for (int c = 0; c < SavedAnswersModel::Actions; ++c)
+            cells << model.index(r, c).data().toString();
+        return cells;
+    };
+    QCOMPARE(row(0), (QStringList{u"保存済"_s, u"お名前未入力"_s, u"-"_s, u"なし"_s, u"2026年3月7日 09:05"_s, u"-"_s,
+                                  u"2件"_s}));
+    QCOMPARE(row(1), (QStringList{u"一時保存"_s, u"お名前未入力"_s, u"09011112222"_s, u"計画地なし"_s,
+                                  u"2026年3月6日 18:30"_s, u"土地条件"_s, u"0件"_s}));
+    QCOMPARE(row(2).at(5), u"入力途中"_s);
+    QCOMPARE(model.headerData(SavedAnswersModel::Actions, Qt::Horizontal).toString(), u"操作"_s);
+    QCOMPARE(model.columnCount(), 8);
+}
+
+void TestSavedList::newestFirstWhateverTheKind()
+{
+    QList<SavedListEntry> entries{
+        SavedList::fromDraft(draft(u"1"_s, u"basic_info"_s, kYesterday, Json::object())),
+        SavedList::fromSaved(saved(u"old"_s, LocalDateTime(QDate(2025, 1, 1), 8, 0), Json::object())),
+        SavedList::fromSaved(saved(u"new"_s, kToday, Json::object())),
+    };
+    SavedList::sortNewestFirst(entries);
+    QCOMPARE(entries.at(0).saved->id(), u"new"_s);
+    QVERIFY(entries.at(1).isDraft());
+    QCOMPARE(entries.at(2).saved->id(), u"old"_s);
+}
+
+void TestSavedList::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("name") << u"山田"_s << true;
+    QTest::newRow("reading in hiragana") << u"やまだ"_s << true;
+    QTest::newRow("reading in half-width katakana") << u"ﾔﾏﾀﾞ"_s << true;
+    QTest::newRow("last four digits") << u"5678"_s << true;
+    QTest::newRow("full-width digits") << u"１２３４"_s << true;
+    QTest::newRow("digits across the hyphen") << u"12345678"_s << true;
+    QTest::newRow("other separators") << u"090(1234)5678"_s << true;
+    QTest::newRow("full-width hyphens") << u"０９０－１２３４"_s << true;
+    QTest::newRow("site") << u"青葉"_s << true;
+    QTest::newRow("two words, both found") << u"山田　青葉"_s << true;
+    QTest::newRow("two words, one missing") << u"山田 港北"_s << false;
+    QTest::newRow("digits not in the number") << u"9999"_s << false;
+    QTest::newRow("another name") << u"佐藤"_s << false;
+}
+
+void TestSavedList::search()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, found);
+    const SavedListEntry entry = yamada();
+    QCOMPARE(SearchText::matches(entry.searchText, SearchText::digits(entry.telephone), SearchText::fold(query)), found);
+}
+
+void TestSavedList::filterByKindAndSearch()
+{
+    SavedAnswersModel model;
+    model.setEntries({yamada(),
+                      SavedList::fromDraft(draft(u"09055556666"_s, u"basic_info"_s, kYesterday,
+                                                 Json{{"customerName", "山田 花子"}})),
+                      SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kYesterday,
+                                                 Json{{"customerName", "佐藤"}}))});
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    QCOMPARE(filter.rowCount(), 3);
+    filter.setKind(SavedListEntry::Kind::Draft);
+    QCOMPARE(filter.rowCount(), 2);
+    filter.setSearch(u"ヤマダ"_s); // only the saved one has a reading
+    QCOMPARE(filter.rowCount(), 0);
+    filter.setSearch(u"山田"_s);
+    QCOMPARE(filter.rowCount(), 1);
+    QCOMPARE(filter.index(0, SavedAnswersModel::Name).data().toString(), u"山田 花子"_s);
+    filter.setKind(std::nullopt);
+    QCOMPARE(filter.rowCount(), 2);
+    filter.setSearch(u"  "_s);
+    QCOMPARE(filter.rowCount(), 3);
+    // Nothing of this touches the rows themselves.
+    QCOMPARE(model.rowCount(), 3);
+}
+
+void TestSavedList::sortByClickedColumn()
+{
+    SavedAnswersModel model;
+    // Sorting by the displayed text would put 2025年12月 before 2025年3月.
+    model.setEntries({SavedList::fromSaved(saved(u"march"_s, LocalDateTime(QDate(2025, 3, 1), 9, 0), Json::object())),
+                      SavedList::fromSaved(saved(u"december"_s, LocalDateTime(QDate(2025, 12, 1), 9, 0), Json::object()))});
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    filter.sort(SavedAnswersModel::UpdatedAt, Qt::DescendingOrder);
+    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).saved->id(), u"december"_s);
+    filter.sort(SavedAnswersModel::UpdatedAt, Qt::AscendingOrder);
+    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).saved->id(), u"march"_s);
+}
+
+void TestSavedList::explorerCommands_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("selectArguments");
+    QTest::addColumn<QStringList>("folderArguments");
+    QTest::newRow("Windows path") << u"C:\\Users\\a\\plot.pdf"_s << QStringList{u"/select,"_s, u"C:\\Users\\a\\plot.pdf"_s}
+                                  << QStringList{u"C:/Users/a"_s};
+    // A path that looks like an option stays one argument.
+    QTest::newRow("odd characters") << u"C:\\a & b\\\"x\" /c.pdf"_s
+                                    << QStringList{u"/select,"_s, u"C:\\a & b\\\"x\" /c.pdf"_s}
+                                    << QStringList{u"C:/a & b/\"x\" "_s};
+    QTest::newRow("no folder") << u"plot.pdf"_s << QStringList{u"/select,"_s, u"plot.pdf"_s}
+                               << QStringList{u"plot.pdf"_s};
+}
+
+void TestSavedList::explorerCommands()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, selectArguments);
+    QFETCH(QStringList, folderArguments);
+    QCOMPARE(FolderOpening::explorerContainingFolder(path),
+             (FolderOpening::Command{u"explorer.exe"_s, selectArguments}));
+    QCOMPARE(FolderOpening::explorerFolderOnly(path), (FolderOpening::Command{u"explorer.exe"_s, folderArguments}));
+}
+
+QTEST_GUILESS_MAIN(TestSavedList)
+#include "tst_saved_list.moc"
