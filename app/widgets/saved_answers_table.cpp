@@ -6,6 +6,7 @@
 #include "saved/saved_answers_model.h"
 #include "saved_kind_chip_delegate.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,10 +28,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // QStyledItemDelegate::paint would fill the text in again.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
     }
 };
 
@@ -48,7 +52,8 @@ public:
     }
 };
 
-constexpr int kSiteWidth = 260;
+// At most 260 wide; 232 leaves the buttons room in a 1280-wide window.
+constexpr int kSiteWidth = 232;
 
 QPushButton *cellButton(const QString &text, const QString &name, AppButtons::Tone tone, QWidget *parent)
 {
@@ -94,14 +99,15 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(64);
     header->setStretchLastSection(true);
-    header->resizeSection(SavedAnswersModel::Kind, 110);
-    header->resizeSection(SavedAnswersModel::Name, 170);
-    header->resizeSection(SavedAnswersModel::Telephone, 150);
+    // Every column in view in a 1280-wide window; the buttons take the rest.
+    header->resizeSection(SavedAnswersModel::Kind, 92);
+    header->resizeSection(SavedAnswersModel::Name, 140);
+    header->resizeSection(SavedAnswersModel::Telephone, 128);
     header->resizeSection(SavedAnswersModel::Site, kSiteWidth);
-    header->resizeSection(SavedAnswersModel::UpdatedAt, 190);
-    header->resizeSection(SavedAnswersModel::Step, 110);
-    header->resizeSection(SavedAnswersModel::Attachments, 100);
-    header->resizeSection(SavedAnswersModel::Actions, 260);
+    header->resizeSection(SavedAnswersModel::UpdatedAt, 168);
+    header->resizeSection(SavedAnswersModel::Step, 92);
+    header->resizeSection(SavedAnswersModel::Attachments, 80);
+    header->resizeSection(SavedAnswersModel::Actions, 292);
 
     setItemDelegateForColumn(SavedAnswersModel::Kind, new SavedKindChipDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Site, new WrappedTextDelegate(this));

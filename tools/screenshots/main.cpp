@@ -24,7 +24,7 @@ QList<Scenario> allScenarios()
 {
     QList<Scenario> all;
     all << shellScenarios() << homeScenarios() << basicInfoScenarios() << planAndLandScenarios()
-        << lifestyleScenarios() << wishAndConfirmationScenarios();
+        << lifestyleScenarios() << wishAndConfirmationScenarios() << savedAnswersScenarios();
     return all;
 }
 

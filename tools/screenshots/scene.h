@@ -54,6 +54,7 @@ QList<Scenario> basicInfoScenarios();
 QList<Scenario> lifestyleScenarios();
 QList<Scenario> planAndLandScenarios();
 QList<Scenario> wishAndConfirmationScenarios();
+QList<Scenario> savedAnswersScenarios();
 
 // Lets animations, queued work and the lifestyle draft writes run for `ms`,
 // so that a page opens on what was stored.
