@@ -15,6 +15,7 @@
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
 #include "run_benchmarks.h"
+#include "typical_record.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
@@ -38,58 +39,12 @@ namespace {
 
 constexpr int kStored = 10'000;
 
-const QString kSentence = u"家族が集まる明るいリビングで、休日は庭を眺めながらゆっくり過ごしたい。"_s;
-
-QString text(int sentences)
-{
-    QString result;
-    for (int i = 0; i < sentences; ++i)
-        result += kSentence;
-    return result;
-}
-
-// A record as a typical interview leaves it: every question answered briefly,
-// the wishes in a few lines, the lifestyle story written.
-HearingFormData typicalRecord(int index)
-{
-    HearingFormData blank;
-    Json basicInfo = blank.toBasicInfoJson();
-    Json planOverview = blank.toPlanOverviewJson();
-    for (Json *section : {&basicInfo, &planOverview}) {
-        for (auto it = section->begin(); it != section->end(); ++it) {
-            if (it->is_string())
-                *it = JsonUtil::toStd(it.key().starts_with("wish") ? u"・"_s + text(1) + u"\n補足: "_s + text(1)
-                                                                  : u"回答"_s);
-            else if (it->is_boolean())
-                *it = true;
-            else if (it->is_array())
-                *it = Json{"C:/Users/customer/Documents/図面/plan-1.pdf"};
-        }
-    }
-    HearingFormData record;
-    record.applyFromSavedJson(basicInfo, planOverview);
-    record.customerName = u"山田 太郎 %1"_s.arg(index);
-    record.phone = u"090-%1-%2"_s.arg(index, 4, 10, QChar(u'0')).arg((index * 7919) % 10000, 4, 10, QChar(u'0'));
-
-    LifestyleReflection &reflection = record.lifestyleReflection;
-    reflection.started = true;
-    reflection.opening = text(1);
-    reflection.activity = text(1);
-    reflection.companions = text(1);
-    reflection.values = text(1);
-    reflection.hobbies.append(LifestyleHobby(u"hobby-0"_s, u"夫"_s, u"パパ"_s, u"釣り"_s, text(1), true));
-    reflection.generatedStory = text(4);
-    reflection.sessionId = u"0f8fad5b-d9cb-469f-a165-70867728950e"_s;
-    reflection.step = 5;
-    return record;
-}
-
 const std::string &savedListText()
 {
     static const std::string text = [] {
         Json list = Json::array();
         for (int i = 0; i < kStored; ++i)
-            list.push_back(SavedHearing::createNew(typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
+            list.push_back(SavedHearing::createNew(BenchData::typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
         return JsonUtil::dump(list);
     }();
     return text;
@@ -100,7 +55,7 @@ const std::string &draftMapText()
     static const std::string text = [] {
         Json map = Json::object();
         for (int i = 0; i < kStored; ++i) {
-            const HearingFormData record = typicalRecord(i);
+            const HearingFormData record = BenchData::typicalRecord(i);
             const QString key = DraftHearingStorage::normalizePhone(record.phone);
             map[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
                                                      record.toPlanOverviewJson(),
@@ -225,7 +180,7 @@ void BM_LoadAll(benchmark::State &state)
 
 void BM_Upsert(benchmark::State &state)
 {
-    const SavedHearing hearing = SavedHearing::createNew(typicalRecord(42), u"id-42"_s);
+    const SavedHearing hearing = SavedHearing::createNew(BenchData::typicalRecord(42), u"id-42"_s);
     measure(state, [&hearing](QObject *context, auto finished) {
         HearingStorage::instance().upsert(hearing, context, [finished](StoreResult<void> result) {
             result.rethrow();
@@ -247,7 +202,7 @@ void BM_Remove(benchmark::State &state)
 
 void BM_SaveDraft(benchmark::State &state)
 {
-    HearingFormData record = typicalRecord(42); // replaces a stored draft
+    HearingFormData record = BenchData::typicalRecord(42); // replaces a stored draft
     record.lifestyleReflection.started = false; // the telephone draft alone
     measure(state, [&record](QObject *context, auto finished) {
         DraftHearingStorage::instance().saveDraft(record, u"confirmation"_s, context,
@@ -271,7 +226,7 @@ void BM_LoadAllDrafts(benchmark::State &state)
 
 void BM_SearchByPhoneLast4(benchmark::State &state)
 {
-    const QString last4 = DraftHearingStorage::normalizePhone(typicalRecord(42).phone).right(4);
+    const QString last4 = DraftHearingStorage::normalizePhone(BenchData::typicalRecord(42).phone).right(4);
     measure(state, [&last4](QObject *context, auto finished) {
         DraftHearingStorage::instance().searchByPhoneLast4(last4, context,
                                                            [finished](StoreResult<QList<DraftHearing>> result) {
@@ -295,7 +250,7 @@ void BM_DeleteByPhone(benchmark::State &state)
 // A keystroke on the lifestyle page, until its write has reached the disk.
 void BM_LifestyleSave(benchmark::State &state)
 {
-    HearingFormData record = typicalRecord(0);
+    HearingFormData record = BenchData::typicalRecord(0);
     measure(state, [&record](QObject *context, auto finished) {
         LifestyleDraftStore::save(record, u"lifestyle"_s, context, [finished](bool written) {
             benchmark::DoNotOptimize(written);

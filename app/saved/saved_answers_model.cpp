@@ -4,6 +4,10 @@
 #include "utils/date_format_jp.h"
 #include "utils/text_util.h"
 
+#include <QThreadPool>
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,15 +26,24 @@ SavedAnswersModel::SavedAnswersModel(QObject *parent)
 {
 }
 
+SavedAnswersModel::~SavedAnswersModel()
+{
+    releaseLater(std::move(m_entries));
+}
+
+void SavedAnswersModel::releaseLater(QList<SavedListEntry> entries)
+{
+    // Thousands of parsed records take a while to free: not on the UI thread.
+    if (entries.size() > 100)
+        QThreadPool::globalInstance()->start([entries = std::move(entries)]() mutable { entries.clear(); });
+}
+
 void SavedAnswersModel::setEntries(QList<SavedListEntry> entries)
 {
     beginResetModel();
-    m_entries = std::move(entries);
-    m_digits.clear();
-    m_digits.reserve(m_entries.size());
-    for (const SavedListEntry &entry : std::as_const(m_entries))
-        m_digits.append(SearchText::digits(entry.telephone));
+    QList<SavedListEntry> previous = std::exchange(m_entries, std::move(entries));
     endResetModel();
+    releaseLater(std::move(previous));
 }
 
 int SavedAnswersModel::rowCount(const QModelIndex &parent) const
@@ -59,7 +72,7 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
     case SearchRole:
         return entry.searchText;
     case DigitsRole:
-        return m_digits.at(index.row());
+        return entry.telephoneDigits;
     case SortRole:
         if (index.column() == UpdatedAt)
             return sortKey(entry.timeStamp);

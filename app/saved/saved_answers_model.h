@@ -17,6 +17,7 @@ public:
     enum Role { SortRole = Qt::UserRole + 1, KindRole, SearchRole, DigitsRole };
 
     explicit SavedAnswersModel(QObject *parent = nullptr);
+    ~SavedAnswersModel() override;
     Q_DISABLE_COPY_MOVE(SavedAnswersModel)
 
     void setEntries(QList<SavedListEntry> entries);
@@ -31,7 +32,7 @@ public:
     static QString kindText(SavedListEntry::Kind kind);
 
 private:
+    static void releaseLater(QList<SavedListEntry> entries);
+
     QList<SavedListEntry> m_entries;
-    // The telephone digits of each row, for searches by number.
-    QStringList m_digits;
 };

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +38,7 @@ bool isTrue(const Json &section, std::string_view key)
 void indexForSearch(SavedListEntry &entry)
 {
     entry.searchText = SearchText::fold(QString(entry.displayName + u'\n' + entry.telephone + u'\n' + entry.siteLabel));
+    entry.telephoneDigits = SearchText::digits(entry.telephone);
     const Json &basicInfo = entry.saved ? entry.saved->basicInfo() : entry.draft->basicInfo();
     const QString reading = textOf(basicInfo, "customerFurigana");
     if (!reading.isEmpty())
@@ -72,7 +75,7 @@ QStringList _extractAttachments(const Json &planOverview)
     return paths;
 }
 
-SavedListEntry fromSaved(const SavedHearing &saved)
+SavedListEntry fromSaved(SavedHearing saved)
 {
     SavedListEntry entry;
     entry.kind = SavedListEntry::Kind::Saved;
@@ -82,12 +85,12 @@ SavedListEntry fromSaved(const SavedHearing &saved)
     entry.timeStamp = saved.createdAt();
     entry.stepLabel = u"-"_s;
     entry.attachments = _extractAttachments(saved.planOverview());
-    entry.saved = saved;
+    entry.saved = std::move(saved);
     indexForSearch(entry);
     return entry;
 }
 
-SavedListEntry fromDraft(const DraftHearing &draft)
+SavedListEntry fromDraft(DraftHearing draft)
 {
     SavedListEntry entry;
     entry.kind = SavedListEntry::Kind::Draft;
@@ -98,7 +101,7 @@ SavedListEntry fromDraft(const DraftHearing &draft)
     entry.timeStamp = draft.updatedAt();
     entry.stepLabel = InterviewSteps::labelFor(draft.step());
     entry.attachments = _extractAttachments(draft.planOverview());
-    entry.draft = draft;
+    entry.draft = std::move(draft);
     indexForSearch(entry);
     return entry;
 }
@@ -110,49 +113,78 @@ void sortNewestFirst(QList<SavedListEntry> &entries)
     });
 }
 
+namespace {
+
+// What the two reads have brought so far; the rows are built once both are in.
+struct PendingLoad
+{
+    QPointer<QObject> context;
+    StoreCallback<QList<SavedListEntry>> done;
+    std::optional<QList<SavedHearing>> saved;
+    std::optional<QList<DraftHearing>> drafts;
+    bool failed = false;
+};
+
+void buildRows(const std::shared_ptr<PendingLoad> &load)
+{
+    // Rows of thousands of interviews are built and sorted away from the UI
+    // thread; only the finished list comes back.
+    QThreadPool::globalInstance()->start([load] {
+        std::optional<StoreResult<QList<SavedListEntry>>> result;
+        try {
+            QList<SavedListEntry> entries;
+            entries.reserve(load->saved->size() + load->drafts->size());
+            for (SavedHearing &hearing : *load->saved)
+                entries.append(fromSaved(std::move(hearing)));
+            for (DraftHearing &draft : *load->drafts)
+                entries.append(fromDraft(std::move(draft)));
+            load->saved.reset();
+            load->drafts.reset();
+            sortNewestFirst(entries);
+            result.emplace(std::move(entries));
+        } catch (...) {
+            // A saved name or site of the wrong type: the list cannot be shown.
+            result.emplace(StoreResult<QList<SavedListEntry>>::failure(std::current_exception()));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [load, result = std::move(*result)]() mutable {
+                if (load->context)
+                    load->done(std::move(result));
+                else // the page has gone: the rows are freed away from the UI thread too
+                    QThreadPool::globalInstance()->start([unused = std::move(result)] {});
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
 void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done)
 {
-    const QPointer<QObject> guard(context);
-    HearingStorage::instance().loadAll(context, [guard, done](StoreResult<QList<SavedHearing>> saved) {
-        if (!saved) {
-            done(StoreResult<QList<SavedListEntry>>::failure(saved.error()));
+    // The two stores have workers of their own: both read at once, and
+    // either failing fails the load.
+    auto load = std::make_shared<PendingLoad>();
+    load->context = context;
+    load->done = std::move(done);
+    const auto fail = [load](std::exception_ptr error) {
+        if (std::exchange(load->failed, true))
             return;
-        }
-        if (!guard)
-            return;
-        auto hearings = std::make_shared<QList<SavedHearing>>(saved.takeValue());
-        DraftHearingStorage::instance().loadAllDrafts(guard, [guard, hearings, done](StoreResult<QList<DraftHearing>> drafts) {
-            if (!drafts) {
-                done(StoreResult<QList<SavedListEntry>>::failure(drafts.error()));
-                return;
-            }
-            // Rows of thousands of interviews are built and sorted away from
-            // the UI thread; only the finished list comes back.
-            auto list = std::make_shared<QList<DraftHearing>>(drafts.takeValue());
-            QThreadPool::globalInstance()->start([guard, hearings, list, done] {
-                std::optional<StoreResult<QList<SavedListEntry>>> result;
-                try {
-                    QList<SavedListEntry> entries;
-                    entries.reserve(hearings->size() + list->size());
-                    for (const SavedHearing &hearing : std::as_const(*hearings))
-                        entries.append(fromSaved(hearing));
-                    for (const DraftHearing &draft : std::as_const(*list))
-                        entries.append(fromDraft(draft));
-                    sortNewestFirst(entries);
-                    result.emplace(std::move(entries));
-                } catch (...) {
-                    // A saved name or site of the wrong type: the list cannot be shown.
-                    result.emplace(StoreResult<QList<SavedListEntry>>::failure(std::current_exception()));
-                }
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [guard, done, result = std::move(*result)]() mutable {
-                        if (guard)
-                            done(std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            });
-        });
+        load->done(StoreResult<QList<SavedListEntry>>::failure(std::move(error)));
+    };
+    HearingStorage::instance().loadAll(context, [load, fail](StoreResult<QList<SavedHearing>> saved) {
+        if (!saved)
+            return fail(saved.error());
+        load->saved = saved.takeValue();
+        if (load->drafts && !load->failed)
+            buildRows(load);
+    });
+    DraftHearingStorage::instance().loadAllDrafts(context, [load, fail](StoreResult<QList<DraftHearing>> drafts) {
+        if (!drafts)
+            return fail(drafts.error());
+        load->drafts = drafts.takeValue();
+        if (load->saved && !load->failed)
+            buildRows(load);
     });
 }
 

@@ -13,8 +13,9 @@ namespace SavedList {
 // Loads both stores one after the other; either failing fails the load.
 void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done);
 
-SavedListEntry fromSaved(const SavedHearing &saved);
-SavedListEntry fromDraft(const DraftHearing &draft);
+// The record moves into the entry.
+SavedListEntry fromSaved(SavedHearing saved);
+SavedListEntry fromDraft(DraftHearing draft);
 // Newest first.
 void sortNewestFirst(QList<SavedListEntry> &entries);
 

@@ -26,8 +26,10 @@ struct SavedListEntry
     QStringList attachments;
     std::optional<SavedHearing> saved;
     std::optional<DraftHearing> draft;
-    // The folded texts the search field looks in (SearchText::fold).
+    // The folded texts the search field looks in (SearchText::fold), and the
+    // telephone's digits, for searches by number.
     QString searchText;
+    QString telephoneDigits;
 
     bool isDraft() const { return kind == Kind::Draft; }
 };
