@@ -27,6 +27,25 @@ void SavedAnswersFilter::setKind(std::optional<SavedListEntry::Kind> kind)
     invalidateRowsFilter();
 }
 
+bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const auto *model = qobject_cast<const SavedAnswersModel *>(sourceModel());
+    if (!model)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const SavedListEntry &a = model->entry(left.row());
+    const SavedListEntry &b = model->entry(right.row());
+    switch (left.column()) {
+    case SavedAnswersModel::UpdatedAt:
+        return a.timeStamp < b.timeStamp;
+    case SavedAnswersModel::Attachments:
+        return a.attachments.size() < b.attachments.size();
+    case SavedAnswersModel::Kind:
+        return int(a.kind) < int(b.kind);
+    default:
+        return left.data().toString() < right.data().toString();
+    }
+}
+
 bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
