@@ -210,7 +210,6 @@ QTableView#savedAnswersTable::item {
     padding: 0px 8px;
     color: @onSurface;
 }
-QTableView#savedAnswersTable::item:hover { background: @onSurfaceHover; }
 QHeaderView#savedAnswersHeader::section {
     background: transparent;
     border: none;

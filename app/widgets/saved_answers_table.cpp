@@ -4,9 +4,10 @@
 #include "app_text.h"
 #include "saved/saved_answers_filter.h"
 #include "saved/saved_answers_model.h"
+#include "row_hover_delegate.h"
 #include "saved_kind_chip_delegate.h"
 
-#include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,37 +17,34 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Cells covered by real buttons draw only their row's background.
-class BackgroundOnlyDelegate final : public QStyledItemDelegate
+class BackgroundOnlyDelegate final : public RowHoverDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowHoverDelegate::RowHoverDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        // QStyledItemDelegate::paint would fill the text in again.
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        plain.text.clear();
-        const QWidget *view = option.widget;
-        QStyle *style = view ? view->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+        paintBackground(painter, option, index);
     }
 };
 
 // Up to two lines of the site, then an ellipsis.
-class WrappedTextDelegate final : public QStyledItemDelegate
+class WrappedTextDelegate final : public RowHoverDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowHoverDelegate::RowHoverDelegate;
 
+protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        RowHoverDelegate::initStyleOption(option, index);
         option->features |= QStyleOptionViewItem::WrapText;
         option->textElideMode = Qt::ElideRight;
     }
@@ -109,6 +107,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     header->resizeSection(SavedAnswersModel::Attachments, 80);
     header->resizeSection(SavedAnswersModel::Actions, 292);
 
+    setItemDelegate(new RowHoverDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Kind, new SavedKindChipDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Site, new WrappedTextDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Attachments, new BackgroundOnlyDelegate(this));
@@ -116,6 +115,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
 
     // The buttons follow the rows in view whatever moves them.
     connect(filter, &QAbstractItemModel::modelReset, this, &SavedAnswersTable::scheduleButtons);
+    connect(filter, &QAbstractItemModel::modelReset, this, [this] { m_hoveredRow = -1; });
     connect(filter, &QAbstractItemModel::layoutChanged, this, [this] { scheduleButtons(); });
     connect(filter, &QAbstractItemModel::rowsInserted, this, &SavedAnswersTable::scheduleButtons);
     connect(filter, &QAbstractItemModel::rowsRemoved, this, &SavedAnswersTable::scheduleButtons);
@@ -132,6 +132,38 @@ QWidget *SavedAnswersTable::rowButtons(int row, int column) const
     return indexWidget(m_filter->index(row, column));
 }
 
+bool SavedAnswersTable::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::HoverEnter:
+        setHoveredRow(rowAt(viewport()->mapFromGlobal(QCursor::pos()).y()));
+        break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        // Into a button of the same row the hover stays.
+        if (!viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos())))
+            setHoveredRow(-1);
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void SavedAnswersTable::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    const auto updateRow = [this](int r) {
+        if (r >= 0)
+            viewport()->update(QRect(0, rowViewportPosition(r), viewport()->width(), rowHeight(r)));
+    };
+    updateRow(std::exchange(m_hoveredRow, row));
+    updateRow(row);
+}
+
 void SavedAnswersTable::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
@@ -141,8 +173,12 @@ void SavedAnswersTable::resizeEvent(QResizeEvent *event)
 void SavedAnswersTable::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dy != 0)
+    if (dy != 0) {
         scheduleButtons();
+        // The rows move under a pointer that stands still.
+        if (m_hoveredRow >= 0)
+            setHoveredRow(rowAt(viewport()->mapFromGlobal(QCursor::pos()).y()));
+    }
 }
 
 void SavedAnswersTable::keyPressEvent(QKeyEvent *event)

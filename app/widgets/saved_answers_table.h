@@ -25,6 +25,8 @@ public:
     int sourceRow(int row) const;
     // The buttons of the view row `row`, when it is in view.
     QWidget *rowButtons(int row, int column) const;
+    // The view row under the pointer, or -1.
+    int hoveredRow() const { return m_hoveredRow; }
 
 Q_SIGNALS:
     void openDetailRequested(int sourceRow);
@@ -37,14 +39,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     QWidget *makeButtons(const QModelIndex &index);
     void scheduleButtons();
     void updateButtons();
     void activateRow(const QModelIndex &index);
+    void setHoveredRow(int row);
 
     SavedAnswersModel *m_model;
     SavedAnswersFilter *m_filter;
     bool m_buttonsScheduled = false;
+    int m_hoveredRow = -1;
 };

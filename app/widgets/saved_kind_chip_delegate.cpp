@@ -14,19 +14,15 @@ constexpr int kChipPadding = 10;
 
 } // namespace
 
-SavedKindChipDelegate::SavedKindChipDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+SavedKindChipDelegate::SavedKindChipDelegate(const SavedAnswersTable *table)
+    : RowHoverDelegate(table)
 {
 }
 
 void SavedKindChipDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
-    // The row's own background (hover, selection) first.
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, index);
+    paintBackground(painter, option, index);
 
     const bool saved = index.data(SavedAnswersModel::KindRole).toInt() == int(SavedListEntry::Kind::Saved);
     const QString text = index.data(Qt::DisplayRole).toString();
