@@ -6,19 +6,20 @@
 // BM_BuildPdf is one whole document as an export makes it, the fonts
 // included; BM_LoadFonts is the font part of it alone (the files read again
 // and found unchanged), BM_FirstFontLoad what the first export of a session
-// pays for the fonts on top (patching and registering them).
+// pays for the fonts on top (FreeType, HarfBuzz and cairo taking them up).
+// BM_FullWidthSpaces is a document whose wishes hold 100,000 full-width
+// spaces between two words, the worst case of line breaking.
 
 #include "models/hearing_form_data.h"
 #include "models/lifestyle_hobby.h"
 #include "run_benchmarks.h"
 #include "services/export_service.h"
-#include "services/pdf/export_fonts.h"
-#include "services/pdf/font_file_patcher.h"
+#include "services/pdf/pdf_font.h"
+#include "services/pdf/pdf_fonts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +107,20 @@ void BM_BuildPdf(benchmark::State &state)
 {
     const HearingFormData record = fullRecord();
     const ExportService service(kAssetsDir, nullptr, nullptr);
-    QByteArray pdf = service.buildPdfNow(kCreatedAt, record.customerName, record); // fonts registered once
+    QByteArray pdf = service.buildPdfNow(kCreatedAt, record.customerName, record); // fonts taken up once
+    for (auto _ : state) {
+        pdf = service.buildPdfNow(kCreatedAt, record.customerName, record);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["pdf_KB"] = double(pdf.size()) / 1024;
+}
+
+void BM_FullWidthSpaces(benchmark::State &state)
+{
+    HearingFormData record = fullRecord();
+    record.wishOther = u"はじめ"_s + QString(100'000, QChar(0x3000)) + u"おわり"_s;
+    const ExportService service(kAssetsDir, nullptr, nullptr);
+    QByteArray pdf = service.buildPdfNow(kCreatedAt, record.customerName, record);
     for (auto _ : state) {
         pdf = service.buildPdfNow(kCreatedAt, record.customerName, record);
         benchmark::DoNotOptimize(pdf.data());
@@ -116,43 +130,42 @@ void BM_BuildPdf(benchmark::State &state)
 
 void BM_LoadFonts(benchmark::State &state)
 {
-    ExportFonts::load(kAssetsDir);
+    PdfFonts::load(kAssetsDir);
     for (auto _ : state) {
-        const ExportFonts fonts = ExportFonts::load(kAssetsDir);
+        const PdfFonts fonts = PdfFonts::load(kAssetsDir);
         benchmark::DoNotOptimize(&fonts);
     }
 }
 
 void BM_FirstFontLoad(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QList<int> ids;
-        for (const QStringView name : {ExportFonts::kRegularFile, ExportFonts::kBoldFile}) {
-            QFile file(QDir(kAssetsDir).filePath(name.toString()));
-            if (!file.open(QIODevice::ReadOnly)) {
-                state.SkipWithError("font file missing");
-                return;
-            }
-            const auto patched = FontFilePatcher::patchForPdf(file.readAll());
-            ids.append(QFontDatabase::addApplicationFontFromData(patched->data));
+    QList<QByteArray> files;
+    for (const QStringView name : {PdfFonts::kRegularFile, PdfFonts::kBoldFile}) {
+        QFile file(QDir(kAssetsDir).filePath(name.toString()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("font file missing");
+            return;
         }
-        state.PauseTiming();
-        for (const int id : ids)
-            QFontDatabase::removeApplicationFont(id);
-        state.ResumeTiming();
+        files.append(file.readAll());
+    }
+    for (auto _ : state) {
+        for (const QByteArray &data : files) {
+            const std::shared_ptr<const PdfFont> font = PdfFont::fromData(data);
+            // The first text shaped loads the tables shaping needs.
+            benchmark::DoNotOptimize(font->shape(u"ソラミネ 2LDK"));
+        }
     }
 }
 
 } // namespace
 
 BENCHMARK(BM_BuildPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWidthSpaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFontLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QGuiApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     return runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   nlohmann-json3-dev
+  libcairo2-dev libharfbuzz-dev libfreetype-dev
   libbenchmark-dev
   poppler-utils
   xvfb x11-utils xdotool imagemagick libx11-dev

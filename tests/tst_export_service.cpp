@@ -2,7 +2,7 @@
 #include "models/saved_hearing.h"
 #include "services/export_error.h"
 #include "services/export_service.h"
-#include "services/pdf/customer_pdf_document.h"
+#include "services/pdf/customer_pdf_content.h"
 #include "support/await_callback.h"
 #include "support/fake_file_dialog_service.h"
 #include "support/fake_file_opener.h"
@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,19 @@ QString section(const QString &title, const Rows &rows)
     return rows.isEmpty() ? QString() : PdfTools::squeezed(title) + keyValues(rows);
 }
 
+// What pdftotext reads between two texts of the document, line breaks left
+// out: a value as a reader copies it out.
+QString copiedBetween(const QString &text, const QString &from, const QString &to)
+{
+    const qsizetype start = text.indexOf(from);
+    const qsizetype end = text.indexOf(to, start + from.size());
+    if (start < 0 || end < 0)
+        return u"<not found>"_s;
+    QString copied = text.mid(start + from.size(), end - start - from.size());
+    copied.remove(u'\n');
+    return copied;
+}
+
 QString endOfDocument(const HearingFormData &record)
 {
     return u"これから考えたいこと"_s + PdfTools::squeezed(HearingReviewHelper::buildSelfReviewItems(record).join(QString()))
@@ -116,6 +130,7 @@ private Q_SLOTS:
     void missingFontIsAnError_data();
     void missingFontIsAnError();
     void callerGoneMeansNoCallback();
+    void recordIsReadBeforeTheCallReturns();
 };
 
 void TestExportService::init()
@@ -164,10 +179,10 @@ void TestExportService::fullRecordTextComesBackExactly()
                      {u"作成日"_s, u"2026年3月7日 09:05"_s},
                      {u"計画地"_s, u"神奈川県鎌倉市山ノ内1000番地"_s}})
         + section(u"楽しみな暮らし・ご家族の趣味"_s, ExportFormatters::lifestylePdfPairs(record))
-        + section(u"基本情報"_s, CustomerPdfDocument::visibleRows(ExportFormatters::basicInfoPairs(record)))
-        + section(u"計画概要"_s, CustomerPdfDocument::visibleRows(ExportFormatters::planOverviewPairs(record)))
-        + section(u"土地について"_s, CustomerPdfDocument::visibleRows(ExportFormatters::landInfoPairs(record)))
-        + section(u"住まいへの希望"_s, CustomerPdfDocument::visibleRows(ExportFormatters::hearingWishPairs(record)))
+        + section(u"基本情報"_s, CustomerPdfContent::visibleRows(ExportFormatters::basicInfoPairs(record)))
+        + section(u"計画概要"_s, CustomerPdfContent::visibleRows(ExportFormatters::planOverviewPairs(record)))
+        + section(u"土地について"_s, CustomerPdfContent::visibleRows(ExportFormatters::landInfoPairs(record)))
+        + section(u"住まいへの希望"_s, CustomerPdfContent::visibleRows(ExportFormatters::hearingWishPairs(record)))
         + endOfDocument(record);
     // Sanity: the sample has every section and the story runs over 300 code points.
     QVERIFY(expected.contains(u"新しい家での一日（続き）"_s));
@@ -177,45 +192,62 @@ void TestExportService::fullRecordTextComesBackExactly()
 
 void TestExportService::charactersComeBackExactly_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("common kanji") << u"一 人 山 田 日 月 見 言"_s;
-    QTest::newRow("kangxi radicals typed as such") << u"⼀⼈⼭⽥⽇⽉⾒⾔"_s;
-    QTest::newRow("middle dot and full-width slash") << u"配偶者・パートナー／静かな環境"_s;
-    QTest::newRow("wave dash and full-width tilde") << u"3〜5年と3～5年"_s;
-    QTest::newRow("quotes") << u"‘single’ “double”"_s;
-    QTest::newRow("full-width and em space") << u"山田\u3000花子 山田\u2003花子"_s;
-    QTest::newRow("latin without ligatures") << u"office file fluffy"_s;
-    QTest::newRow("name variants") << u"髙橋 﨑 渡邊"_s;
-    QTest::newRow("half-width kana") << u"ｻﾝﾌﾟﾙ ﾃﾞｽ"_s;
-    QTest::newRow("dashes") << u"A-B‐C–D—E―F"_s;
-    QTest::newRow("circled digits") << u"①②③"_s;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("copied");
+    const auto same = [](const char16_t *text) { return QString::fromUtf16(text); };
+    const QStringList asTyped{
+        // Digits and signs in Latin runs, which the font sets with glyphs of
+        // their own.
+        same(u"taro1985@example.jp"), same(u"2LDK"), same(u"LDK20畳"), same(u"Room 101"),
+        same(u"3,500万円、30〜35坪、2027年4月…"),
+        // Spaces of every kind and width, as many as were typed.
+        same(u"a b  c   d"), same(u"山田　花子　　太郎"), same(u"  leading and trailing  "),
+        same(u"tab\tand\t\ttabs"), same(u"no\u00A0break"),
+        // Beyond the Basic Multilingual Plane, and variation sequences.
+        same(u"𠮷田さん"), same(u"𩸽と𡈽"), same(u"葛\U000E0100飾区の葛城"),
+        // Characters that share a glyph with another.
+        same(u"⼭と山、⼀と一"), same(u"・と‧"), same(u"／と∕"), same(u"3〜5年と3～5年"),
+        same(u"配偶者・パートナー／静かな環境"),
+        same(u"‘single’ “double”"), same(u"office file fluffy"), same(u"髙橋 﨑 渡邊"), same(u"ｻﾝﾌﾟﾙ ﾃﾞｽ"),
+        same(u"A-B‐C–D—E―F"), same(u"①②③"),
+        // Not in the fonts: drawn as empty boxes, copied out as typed.
+        same(u"絵文字😀と👨‍👩‍👧"), same(u"한국어 안녕"),
+    };
+    for (const QString &text : asTyped)
+        QTest::newRow(qPrintable(text)) << text << text;
+    // Control characters are neither drawn nor copied.
+    QTest::newRow("control characters") << u"bell\u0007 and escape\u001B here"_s << u"bell and escape here"_s;
+    // A value over several lines: the white space at each break is copied.
+    const QString wrapped = u"Room 101 is next to the LDK20畳 of 2LDK, mail taro1985@example.jp "_s.repeated(2);
+    QTest::newRow("wrapped over several lines") << wrapped << wrapped;
 }
 
 void TestExportService::charactersComeBackExactly()
 {
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QString, copied);
     HearingFormData record = ::emptyRecord();
-    record.otherMemo = text;
-    // pdftotext rebuilds white space from the gaps between glyphs, so only
-    // the other characters can be compared.
-    const QString body = bodyText(build(record, text));
-    // Once as the name in the header, once as the memo row.
-    QCOMPARE(body.count(PdfTools::squeezed(text)), 2);
+    record.otherMemo = typed;
+    const QStringList pages = PdfTools::pageTexts(build(record, typed));
+    QCOMPARE(pages.size(), 1);
+    // Once as the name in the header, as passed, once as the memo row, whose
+    // value is trimmed.
+    QCOMPARE(copiedBetween(pages.first(), u"お名前\n"_s, u"\n作成日"_s), copied);
+    QCOMPARE(copiedBetween(pages.first(), u"その他メモ\n"_s, u"\nこれから考えたいこと"_s), TextUtil::trimmed(copied));
 }
 
 void TestExportService::bothFontsEmbeddedAsSubsets()
 {
     const QList<PdfTools::Font> fonts = PdfTools::fonts(build(sample(u"saved_hearing_full.json"_s)));
-    QCOMPARE(fonts.size(), 2);
-    QStringList names;
+    QVERIFY(!fonts.isEmpty());
+    QSet<QString> names;
     for (const PdfTools::Font &font : fonts) {
         QVERIFY2(font.embedded && font.subset && font.unicode, qPrintable(font.name));
-        QCOMPARE(font.type, u"CID TrueType"_s);
+        QVERIFY2(font.type.contains(u"TrueType"_s), qPrintable(font.type));
         QCOMPARE(font.name.indexOf(u'+'), 6);
-        names.append(font.name.mid(7));
+        names.insert(font.name.mid(7));
     }
-    names.sort();
-    QCOMPARE(names, (QStringList{u"NotoSansJP-Bold"_s, u"NotoSansJP-Regular"_s}));
+    QCOMPARE(names, (QSet<QString>{u"NotoSansJP-Bold"_s, u"NotoSansJP-Regular"_s}));
 }
 
 void TestExportService::longStoryRunsOverSeveralPages()
@@ -378,6 +410,26 @@ void TestExportService::callerGoneMeansNoCallback()
     QTRY_VERIFY(flushed);
     QVERIFY(!called);
     QVERIFY(opener.opened().isEmpty());
+}
+
+void TestExportService::recordIsReadBeforeTheCallReturns()
+{
+    // The document is built on a worker: what the record holds after the
+    // call must not reach it.
+    ExportService service(assetsDir(), nullptr, nullptr);
+    auto record = std::make_unique<HearingFormData>(::emptyRecord());
+    record->otherMemo = u"呼んだときのメモ"_s;
+    std::optional<StoreResult<QByteArray>> built;
+    QObject context;
+    service.buildPdf(kCreatedAt, u"山田"_s, *record, &context,
+                     [&built](StoreResult<QByteArray> result) { built.emplace(std::move(result)); });
+    record->otherMemo = u"あとで変えたメモ"_s;
+    record.reset();
+    QVERIFY(!built); // never answered before the event loop runs
+    QTRY_VERIFY_WITH_TIMEOUT(built.has_value(), 10'000);
+    const QString body = bodyText(built->value());
+    QVERIFY(body.contains(u"呼んだときのメモ"_s));
+    QVERIFY(!body.contains(u"あとで変えたメモ"_s));
 }
 
 QTEST_MAIN(TestExportService)

@@ -4,11 +4,15 @@
 #include "export_error.h"
 #include "file_dialog_service.h"
 #include "file_opener.h"
+#include "pdf/customer_pdf_content.h"
 #include "pdf/customer_pdf_document.h"
-#include "pdf/export_fonts.h"
+#include "pdf/pdf_fonts.h"
 #include "utils/export_formatters.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +44,13 @@ QString ExportService::assetsDir() const
 
 namespace {
 
-void writeAndOpen(const QString &path, const QByteArray &bytes, FileOpener *opener)
+QByteArray buildDocument(const QString &assetsDir, const CustomerPdfContent &content)
+{
+    const PdfFonts fonts = PdfFonts::load(assetsDir);
+    return CustomerPdfDocument(fonts, content).render();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // A folder that takes no new files may still let an existing file be
@@ -48,8 +58,44 @@ void writeAndOpen(const QString &path, const QByteArray &bytes, FileOpener *open
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ExportError(u"PDFファイルを書き込めませんでした"_s);
-    // Whether a viewer opens is not the export's concern.
-    (opener ? *opener : FileOpener::current()).openFile(path);
+}
+
+// Runs `work` on a worker thread, so that a long document never holds up the
+// window, and hands its value or error to `done` as StoreResult promises:
+// later, on the UI thread, and only while `context` exists.
+template <typename T, typename Work>
+void runOnWorker(QObject *context, Work work, StoreCallback<T> done)
+{
+    QThreadPool::globalInstance()->start(
+        [guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)]() mutable {
+            StoreResult<T> result = StoreReply::capture<T>(work);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, done = std::move(done), result = std::move(result)]() mutable {
+                    if (guard && done)
+                        done(std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+ExportError noDialogError()
+{
+    return ExportError(u"保存先を選ぶ画面を開けませんでした"_s);
+}
+
+// Writes the file on a worker, then opens it.
+void writeAndOpen(const QString &path, QByteArray bytes, FileOpener *opener, QObject *context,
+                  StoreCallback<bool> done)
+{
+    runOnWorker<void>(
+        context, [path, bytes = std::move(bytes)] { writeFile(path, bytes); },
+        [path, opener, done = std::move(done)](StoreResult<void> written) {
+            if (written) // whether a viewer opens is not the export's concern
+                (opener ? *opener : FileOpener::current()).openFile(path);
+            if (done)
+                done(written ? StoreResult<bool>(true) : StoreResult<bool>::failure(written.error()));
+        });
 }
 
 } // namespace
@@ -57,43 +103,55 @@ void writeAndOpen(const QString &path, const QByteArray &bytes, FileOpener *open
 void ExportService::exportPdf(const LocalDateTime &createdAt, const QString &customerName,
                               const HearingFormData &record, QObject *context, StoreCallback<bool> done)
 {
-    const QString fileName = ExportFormatters::buildCustomerPdfBaseFileName(createdAt, customerName) + u".pdf"_s;
-    // The document is complete before any dialog is shown.
-    StoreResult<QByteArray> built = StoreReply::capture<QByteArray>([&] {
-        if (!dialogs())
-            throw ExportError(u"保存先を選ぶ画面を開けませんでした"_s);
-        return buildPdfNow(createdAt, customerName, record);
-    });
-    if (!built) {
-        StoreReply::post(context, std::move(done), StoreResult<bool>::failure(built.error()));
+    if (!dialogs()) {
+        StoreReply::post(context, std::move(done),
+                         StoreResult<bool>::failure(std::make_exception_ptr(noDialogError())));
         return;
     }
-    _pickSavePath(fileName, context,
-                  [opener = m_opener, bytes = built.takeValue(), done = std::move(done)](std::optional<QString> path) {
-                      StoreResult<bool> result = StoreReply::capture<bool>([&] {
-                          if (!path)
-                              return false;
-                          writeAndOpen(*path, bytes, opener);
-                          return true;
-                      });
-                      if (done)
-                          done(std::move(result));
-                  });
+    const QString fileName = ExportFormatters::buildCustomerPdfBaseFileName(createdAt, customerName) + u".pdf"_s;
+    // The document is complete before any dialog is shown. Building and
+    // writing happen on workers; the dialog and the opening of the file on
+    // the UI thread.
+    runOnWorker<QByteArray>(
+        context,
+        [assetsDir = assetsDir(), content = CustomerPdfContent::fromRecord(createdAt, customerName, record)] {
+            return buildDocument(assetsDir, content);
+        },
+        [self = QPointer<ExportService>(this), context, fileName, opener = m_opener,
+         done = std::move(done)](StoreResult<QByteArray> built) mutable {
+            if (!built || !self || !self->dialogs()) {
+                if (done)
+                    done(StoreResult<bool>::failure(built ? std::make_exception_ptr(noDialogError()) : built.error()));
+                return;
+            }
+            self->_pickSavePath(fileName, context,
+                                [context, opener, bytes = built.takeValue(),
+                                 done = std::move(done)](std::optional<QString> path) mutable {
+                                    if (!path) {
+                                        if (done)
+                                            done(false);
+                                        return;
+                                    }
+                                    writeAndOpen(*path, std::move(bytes), opener, context, std::move(done));
+                                });
+        });
 }
 
 void ExportService::buildPdf(const LocalDateTime &createdAt, const QString &customerName,
                              const HearingFormData &record, QObject *context, StoreCallback<QByteArray> done) const
 {
-    StoreReply::post(context, std::move(done),
-                     StoreReply::capture<QByteArray>([&] { return buildPdfNow(createdAt, customerName, record); }));
+    runOnWorker<QByteArray>(
+        context,
+        [assetsDir = assetsDir(), content = CustomerPdfContent::fromRecord(createdAt, customerName, record)] {
+            return buildDocument(assetsDir, content);
+        },
+        std::move(done));
 }
 
 QByteArray ExportService::buildPdfNow(const LocalDateTime &createdAt, const QString &customerName,
                                       const HearingFormData &record) const
 {
-    const ExportFonts fonts = ExportFonts::load(assetsDir());
-    CustomerPdfDocument document(fonts, createdAt, customerName, record);
-    return document.render();
+    return buildDocument(assetsDir(), CustomerPdfContent::fromRecord(createdAt, customerName, record));
 }
 
 FileDialogService *ExportService::dialogs() const

@@ -20,8 +20,10 @@ class HearingFormData;
 //
 // Operations are asynchronous in the way of the stores (StoreResult): `done`
 // runs later, from the event loop of the calling (UI) thread, and only while
-// `context` exists. Failures (ExportError: the fonts, the document, writing
-// the file) come back as the result's error.
+// `context` exists. The document is built, and the file written, on worker
+// threads; the dialog and the opening of the file stay on the UI thread.
+// Failures (ExportError: the fonts, the document, writing the file) come back
+// as the result's error.
 class ExportService final : public QObject
 {
     Q_OBJECT

@@ -14,7 +14,7 @@ public:
     Kind kind() const override { return Kind::Band; }
     QString caption() const override { return m_title; }
     qreal height() const override;
-    void paint(QPainter &painter, QPointF topLeft) const override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
     QString m_title;

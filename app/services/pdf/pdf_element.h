@@ -6,10 +6,10 @@
 
 #include <memory>
 
-class QPainter;
+class PdfCanvas;
 
 // One piece of the document body, as wide as the content area. Lengths are in
-// device units.
+// points.
 class PdfElement
 {
 public:
@@ -24,7 +24,7 @@ public:
     // the first row of a box.
     virtual QString caption() const = 0;
     virtual qreal height() const = 0;
-    virtual void paint(QPainter &painter, QPointF topLeft) const = 0;
+    virtual void paint(PdfCanvas &canvas, QPointF topLeft) const = 0;
 
     // Cuts off and returns a leading part of at most `maxHeight`; this element
     // keeps the rest. nullptr when the element cannot be cut there.
@@ -33,4 +33,7 @@ public:
         Q_UNUSED(maxHeight);
         return nullptr;
     }
+    // The height of the smallest leading part splitOff() can cut off; the
+    // whole height for an element that cannot be cut.
+    virtual qreal firstPartHeight() const { return height(); }
 };

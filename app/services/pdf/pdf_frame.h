@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class QPainter;
+class PdfCanvas;
 
 // The fill and border of a box; the border lies inside the box's rectangle.
 // Widths and radius in points.
@@ -16,5 +16,5 @@ struct PdfFrame
     QRgb borderColor = 0;
     qreal cornerRadius = 0;
 
-    void paint(QPainter &painter, const QRectF &rect) const;
+    void paint(PdfCanvas &canvas, const QRectF &rect) const;
 };

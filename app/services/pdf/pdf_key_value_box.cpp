@@ -4,10 +4,6 @@
 #include "pdf_style.h"
 #include "utils/text_util.h"
 
-#include <QPainter>
-
-using PdfStyle::pt;
-
 PdfKeyValueBox::Style PdfKeyValueBox::headerStyle()
 {
     return {Kind::HeaderBox,
@@ -26,22 +22,21 @@ PdfKeyValueBox::PdfKeyValueBox(const Rows &rows, const Style &style, const PdfLa
     auto content = std::make_shared<Content>();
     content->style = style;
     content->width = width;
-    const qreal textWidth = width - pt(style.padding.left() + style.padding.right());
-    const QFont labelFont = context.font(PdfStyle::kLabelSize, true);
-    const QFont valueFont = context.font(PdfStyle::kValueSize, false);
+    const qreal textWidth = width - style.padding.left() - style.padding.right();
     for (const Row &row : rows) {
         const QString value = TextUtil::isBlank(row.value) ? QString::fromUtf16(kUnansweredText) : row.value;
-        Line line{PdfTextBlock(row.label, labelFont, context.device, textWidth),
-                  PdfTextBlock(value, valueFont, context.device, textWidth, pt(PdfStyle::kValueLineSpacing))};
+        Line line{row.label, PdfTextBlock(row.label, context.font(true), PdfStyle::kLabelSize, textWidth),
+                  PdfTextBlock(value, context.font(false), PdfStyle::kValueSize, textWidth,
+                               PdfStyle::kValueLineSpacing)};
         const std::size_t index = content->lines.size();
-        for (int i = 0; i < line.value.lineCount(); ++i) {
-            const bool last = i + 1 == line.value.lineCount();
-            qreal height = i == 0 ? line.label.height() + pt(PdfStyle::kLabelGap) + line.value.lineHeight()
-                                  : line.value.lineSpacing() + line.value.lineHeight();
-            if (last)
-                height += pt(PdfStyle::kKeyValueSpaceBelow);
-            content->strips.push_back({index, i, last, height});
-        }
+        const int labelLines = line.labelBlock.lineCount();
+        for (int i = 0; i + 1 < labelLines; ++i)
+            content->strips.push_back({index, i, -1, line.labelBlock.lineHeight()});
+        content->strips.push_back({index, labelLines - 1, 0,
+                                   line.labelBlock.lineHeight() + PdfStyle::kLabelGap + line.value.lineHeight()});
+        for (int i = 1; i < line.value.lineCount(); ++i)
+            content->strips.push_back({index, -1, i, line.value.lineSpacing() + line.value.lineHeight()});
+        content->strips.back().height += PdfStyle::kKeyValueSpaceBelow;
         content->lines.push_back(std::move(line));
     }
     m_endStrip = content->strips.size();
@@ -60,13 +55,12 @@ QString PdfKeyValueBox::caption() const
 {
     if (m_firstStrip >= m_endStrip)
         return {};
-    const QStringList &label = m_content->lines[m_content->strips[m_firstStrip].line].label.lines();
-    return label.join(QString());
+    return m_content->lines[m_content->strips[m_firstStrip].line].label;
 }
 
 qreal PdfKeyValueBox::paddingHeight() const
 {
-    return pt(m_content->style.padding.top() + m_content->style.padding.bottom());
+    return m_content->style.padding.top() + m_content->style.padding.bottom();
 }
 
 qreal PdfKeyValueBox::height() const
@@ -77,23 +71,29 @@ qreal PdfKeyValueBox::height() const
     return height;
 }
 
-void PdfKeyValueBox::paint(QPainter &painter, QPointF topLeft) const
+qreal PdfKeyValueBox::firstPartHeight() const
+{
+    return m_firstStrip < m_endStrip ? paddingHeight() + m_content->strips[m_firstStrip].height : height();
+}
+
+void PdfKeyValueBox::paint(PdfCanvas &canvas, QPointF topLeft) const
 {
     const Style &style = m_content->style;
-    style.frame.paint(painter, QRectF(topLeft, QSizeF(m_content->width, height())));
-    const qreal x = topLeft.x() + pt(style.padding.left());
-    qreal y = topLeft.y() + pt(style.padding.top());
+    style.frame.paint(canvas, QRectF(topLeft, QSizeF(m_content->width, height())));
+    const qreal x = topLeft.x() + style.padding.left();
+    qreal y = topLeft.y() + style.padding.top();
     for (std::size_t i = m_firstStrip; i < m_endStrip; ++i) {
         const Strip &strip = m_content->strips[i];
         const Line &line = m_content->lines[strip.line];
-        if (strip.valueLine == 0) {
-            line.label.paint(painter, QPointF(x, y), PdfStyle::kGrey);
-            line.value.paint(painter, QPointF(x, y + line.label.height() + pt(PdfStyle::kLabelGap)),
-                             PdfStyle::kText, 0, 1);
+        qreal top = y;
+        if (strip.labelLine >= 0) {
+            line.labelBlock.paint(canvas, QPointF(x, top), PdfStyle::kGrey, strip.labelLine, 1);
+            top += line.labelBlock.lineHeight() + PdfStyle::kLabelGap;
         } else {
-            line.value.paint(painter, QPointF(x, y + line.value.lineSpacing()), PdfStyle::kText,
-                             strip.valueLine, 1);
+            top += line.value.lineSpacing();
         }
+        if (strip.valueLine >= 0)
+            line.value.paint(canvas, QPointF(x, top), PdfStyle::kText, strip.valueLine, 1);
         y += strip.height;
     }
 }

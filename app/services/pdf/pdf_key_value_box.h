@@ -14,8 +14,8 @@ struct PdfLayoutContext;
 
 // A framed box of key/value lines: the header box and the row cards. Each
 // line is the label (small, bold, grey), then the value, or "未入力" when the
-// value is blank. A box that does not fit on a page can be cut between the
-// lines of its values.
+// value is blank. A box that does not fit on a page can be cut between any
+// two lines of its labels and values, so that a box of any size fits pages.
 class PdfKeyValueBox final : public PdfElement
 {
 public:
@@ -33,23 +33,25 @@ public:
     Kind kind() const override { return m_content->style.kind; }
     QString caption() const override;
     qreal height() const override;
-    void paint(QPainter &painter, QPointF topLeft) const override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
     std::unique_ptr<PdfElement> splitOff(qreal maxHeight) override;
+    qreal firstPartHeight() const override;
 
 private:
     struct Line
     {
-        PdfTextBlock label;
+        QString label;
+        PdfTextBlock labelBlock;
         PdfTextBlock value;
     };
-    // The unit of cutting: a label with the first line of its value, or one
-    // further line of a value. The space below a key/value line goes with its
-    // last strip.
+    // The unit of cutting: one line of a label, or the last line of a label
+    // with the first line of its value, or one further line of a value. The
+    // space below a key/value line goes with its last strip.
     struct Strip
     {
         std::size_t line;
-        int valueLine;
-        bool endsLine;
+        int labelLine; // -1: none
+        int valueLine; // -1: none
         qreal height;
     };
     struct Content

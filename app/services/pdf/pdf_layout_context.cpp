@@ -1,8 +1,8 @@
 #include "pdf_layout_context.h"
 
-#include "export_fonts.h"
+#include "pdf_fonts.h"
 
-QFont PdfLayoutContext::font(qreal pointSize, bool bold) const
+const PdfFont &PdfLayoutContext::font(bool bold) const
 {
-    return fonts->font(pointSize, bold);
+    return fonts->font(bold);
 }

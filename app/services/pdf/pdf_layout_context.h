@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QFont>
+class PdfFont;
+class PdfFonts;
 
-class ExportFonts;
-class QPaintDevice;
-
-// What every element of the document needs to measure its text: the device
-// it will be drawn on and the document's fonts.
+// What every element of the document needs to set its text: the document's
+// fonts.
 struct PdfLayoutContext
 {
-    QPaintDevice *device = nullptr;
-    const ExportFonts *fonts = nullptr;
+    const PdfFonts *fonts = nullptr;
 
-    QFont font(qreal pointSize, bool bold) const;
+    const PdfFont &font(bool bold) const;
 };

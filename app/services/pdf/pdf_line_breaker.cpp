@@ -1,48 +1,71 @@
 #include "pdf_line_breaker.h"
 
-#include <QFontMetricsF>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
-#include <QTextOption>
 
-#include <vector>
+#include <array>
 
 namespace PdfLineBreaker {
 namespace {
 
 // Closing brackets and quotes, punctuation, iteration and prolonged sound
-// marks, middle dots, dashes and leaders, small kana, and units written after
-// a number.
+// marks, middle dots, dashes, wave dashes and leaders, small kana, and signs
+// written after a number.
 constexpr QStringView kNoStart =
     u"、。，．,.：；:;？！?!‼⁇⁈⁉）］｝〕〉》」』】〙〗〟’”｠»)]}"
-    u"゛゜ヽヾゝゞ々〻ー―‐‑–—…‥・･"
+    u"゛゜ヽヾゝゞ々〻ー―‐‑–—…‥・･〜～゠"
     u"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
     u"｡､｣ｧｨｩｪｫｬｭｮｯｰﾞﾟ％%‰℃°′″¢";
 
-// Opening brackets and quotes, and currency signs written before a number.
+// Opening brackets and quotes, and signs written before a number.
 constexpr QStringView kNoEnd = u"（［｛〔〈《「『【〘〖〝‘“｟«([{＄$￥¥£＃#";
 
-// A paragraph is measured in short slices: a layout line must stay within the
-// range of Qt's fixed-point coordinates, and finding a position in a line
-// takes time along the line.
-constexpr qsizetype kMeasureSlice = 128;
+// Units and counters that stay with the number before them, also in a row
+// (3,500万円, 3ヶ月, 1丁目).
+constexpr QStringView kUnits = u"年月日時分秒週畳帖坪㎡㎥㎝㎜㎞㎏円万億兆千百十%％‰℃度倍割階台人名件個回歳才本枚冊点部室棟戸号番丁目ヶケヵカか";
+
+// Marks that join the two ends of a range (30〜35).
+constexpr QStringView kRangeMarks = u"〜～~-‐–—";
+
+// Where a word wider than the line may be broken: after these...
+constexpr QStringView kBreakAfterInWord = u"/@.";
+// ...or before a hyphen, which then starts the next line.
+constexpr char16_t kHyphen = u'-';
 
 bool contains(QStringView set, char32_t c)
 {
     return c <= 0xFFFF && set.contains(QChar(char16_t(c)));
 }
 
-bool isHardBreak(QChar c)
+bool isDigit(char32_t c)
 {
-    switch (c.unicode()) {
-    case u'\n': case u'\r': case 0x0B: case 0x0C: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return (c >= U'0' && c <= U'9') || (c >= 0xFF10 && c <= 0xFF19);
 }
 
-char32_t codePointAt(const QString &text, qsizetype i)
+bool isFullWidthLetterOrDigit(char32_t c)
+{
+    return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+// Characters of East Asian text (wide or full-width ones, and half-width
+// katakana): a line may break between them, and justification spaces them.
+// Everything else that is not white space is set as Latin text, in words.
+bool isEastAsian(char32_t c)
+{
+    static constexpr std::array<std::pair<char32_t, char32_t>, 15> ranges{{
+        {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+        {0xFF61, 0xFFDC}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+    }};
+    for (const auto &[first, last] : ranges) {
+        if (c < first)
+            return false;
+        if (c <= last)
+            return true;
+    }
+    return false;
+}
+
+char32_t codePointAt(QStringView text, qsizetype i)
 {
     const QChar c = text[i];
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -50,144 +73,177 @@ char32_t codePointAt(const QString &text, qsizetype i)
     return c.unicode();
 }
 
-char32_t codePointBefore(const QString &text, qsizetype i)
-{
-    const QChar c = text[i - 1];
-    if (c.isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[i - 2], c);
-    return c.unicode();
-}
+enum Level : char { Normal = 1, InWord = 2, AnyCharacter = 3, Anywhere = 4 };
+constexpr int kLevels = 3; // Anywhere needs no table
 
-class ParagraphWrapper
+class ParagraphBreaker
 {
 public:
-    ParagraphWrapper(const QString &text, const QFont &font, QPaintDevice *device, qreal width)
-        : m_text(text)
-        , m_font(font)
-        , m_device(device)
+    ParagraphBreaker(const Measured &paragraph, qreal width, qreal em)
+        : m_text(paragraph.text)
+        , m_bounds(paragraph.bounds)
+        , m_x(paragraph.x)
         , m_width(width)
-        , m_breakOpportunity(std::size_t(text.size()) + 1, false)
+        , m_em(em)
+        , m_units(qsizetype(paragraph.bounds.size()) - 1)
     {
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-        m_bounds.push_back(0);
-        for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
-            m_bounds.push_back(at);
-        if (m_bounds.back() != text.size())
-            m_bounds.push_back(text.size());
-
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-        for (qsizetype at = lines.toNextBoundary(); at > 0; at = lines.toNextBoundary())
-            m_breakOpportunity[std::size_t(at)] = true;
-
-        measure();
+        classify();
     }
 
-    void wrapInto(QStringList &out) const
+    Result run()
     {
-        const std::size_t last = m_bounds.size() - 1;
-        const QFontMetricsF metrics(m_font, m_device);
-        std::size_t from = 0;
-        while (from < last) {
-            std::size_t to = from + 1;
-            while (to < last && visibleWidth(from, to + 1) <= m_width)
-                ++to;
-            if (to < last)
-                to = chooseBreak(from, to);
-            // Drawn alone, the line loses the kerning with the character
-            // that follows it in the paragraph, so it is measured again.
-            while (to > from + 1 && metrics.horizontalAdvance(lineText(from, to)) > m_width)
-                to = chooseBreak(from, to - 1);
-            out.append(lineText(from, to));
-            from = to;
-            // White space at a break belongs to neither line.
-            while (from < last && isSpaceAt(from))
-                ++from;
+        Result result;
+        if (m_units <= 0) {
+            result.lines.push_back({});
+            result.stretchBefore = std::move(m_stretchBefore);
+            return result;
         }
+        // Slack for the rounding of sums of advances.
+        const qreal limit = m_width + m_em * 1e-6;
+        qsizetype start = 0;
+        qsizetype fit = 0; // the furthest break after which [start, fit) shows within the width
+        while (start < m_units) {
+            fit = qMax(fit, start);
+            while (fit < m_units && m_x[std::size_t(visibleEnd(start, fit + 1))] - m_x[std::size_t(start)] <= limit)
+                ++fit;
+            if (fit == m_units) {
+                result.lines.push_back({start, visibleEnd(start, m_units), m_units, 0});
+                break;
+            }
+            qsizetype end = -1;
+            for (int level = 0; level < kLevels && end < 0; ++level) {
+                const qsizetype candidate = m_latest[std::size_t(level)][std::size_t(fit)];
+                if (candidate > start)
+                    end = candidate;
+            }
+            if (end < 0)
+                end = qMax(fit, start + 1);
+            const qsizetype shown = visibleEnd(start, end);
+            while (end < m_units && m_space[std::size_t(end)])
+                ++end;
+            result.lines.push_back({start, shown, end, stretch(start, shown)});
+            start = end;
+        }
+        result.stretchBefore = std::move(m_stretchBefore);
+        return result;
     }
 
 private:
-    void measure()
+    // The end of [start, end) without the white space it ends with.
+    qsizetype visibleEnd(qsizetype start, qsizetype end) const
     {
-        m_x.assign(m_bounds.size(), 0);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        qreal origin = 0;
-        for (std::size_t first = 0; first + 1 < m_bounds.size();) {
-            std::size_t end = first + 1;
-            while (end + 1 < m_bounds.size() && m_bounds[end + 1] - m_bounds[first] <= kMeasureSlice)
-                ++end;
-            const qsizetype offset = m_bounds[first];
-            QTextLayout layout(m_text.mid(offset, m_bounds[end] - offset), m_font, m_device);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
-            for (std::size_t i = first + 1; i <= end; ++i)
-                m_x[i] = origin + line.cursorToX(int(m_bounds[i] - offset));
-            origin = m_x[end];
-            first = end;
+        return qMax(start, m_visible[std::size_t(end)]);
+    }
+
+    qreal stretch(qsizetype start, qsizetype shown) const
+    {
+        if (shown <= start)
+            return 0;
+        const qsizetype points = m_pointsBefore[std::size_t(shown)] - m_pointsBefore[std::size_t(start) + 1];
+        if (points <= 0)
+            return 0;
+        const qreal missing = m_width - (m_x[std::size_t(shown)] - m_x[std::size_t(start)]);
+        return qBound(qreal(0), missing / qreal(points), kMaxStretch * m_em);
+    }
+
+    void classify()
+    {
+        const std::size_t n = std::size_t(m_units);
+        m_codePoint.resize(n);
+        m_space.assign(n + 1, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_codePoint[i] = codePointAt(m_text, m_bounds[i]);
+            m_space[i] = isBreakSpace(m_codePoint[i]);
+        }
+
+        m_visible.resize(n + 1);
+        m_visible[0] = 0;
+        for (std::size_t i = 1; i <= n; ++i)
+            m_visible[i] = m_space[i - 1] ? m_visible[i - 1] : qsizetype(i);
+
+        std::vector<bool> unicodeBreak(std::size_t(m_text.size()) + 1, false);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, m_text.data(), m_text.size());
+        for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+            unicodeBreak[std::size_t(at)] = true;
+
+        // chain[i]: unit i - 1 ends a number, or a number with its units.
+        std::vector<bool> chain(n + 1, false);
+        for (std::size_t i = 1; i <= n; ++i) {
+            const char32_t before = m_codePoint[i - 1];
+            chain[i] = isDigit(before) || (contains(kUnits, before) && chain[i - 1]);
+        }
+
+        for (auto &latest : m_latest)
+            latest.assign(n + 1, -1);
+        m_stretchBefore.assign(n + 1, false);
+        m_pointsBefore.assign(n + 2, 0);
+        qsizetype lastShown = -1; // the last unit before i that is not white space
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (!m_space[i - 1])
+                lastShown = qsizetype(i - 1);
+            const Level level = i < n ? breakLevel(i, lastShown, unicodeBreak, chain) : Normal;
+            for (int l = 0; l < kLevels; ++l) {
+                m_latest[std::size_t(l)][i] = level <= l + 1 ? qsizetype(i) : m_latest[std::size_t(l)][i - 1];
+            }
+            if (i < n) {
+                const char32_t before = m_codePoint[i - 1];
+                const char32_t after = m_codePoint[i];
+                m_stretchBefore[i] = !m_space[i]
+                                     && (isEastAsian(before) || isEastAsian(after) || m_space[i - 1]);
+            }
+            m_pointsBefore[i + 1] = m_pointsBefore[i] + (m_stretchBefore[i] ? 1 : 0);
         }
     }
 
-    bool isSpaceAt(std::size_t grapheme) const
+    // How hard it is to break before unit i.
+    Level breakLevel(std::size_t i, qsizetype lastShown, const std::vector<bool> &unicodeBreak,
+                     const std::vector<bool> &chain) const
     {
-        return QChar::isSpace(codePointAt(m_text, m_bounds[grapheme]));
-    }
-
-    // Width of graphemes [from, to) without the white space that ends them.
-    qreal visibleWidth(std::size_t from, std::size_t to) const
-    {
-        while (to > from && isSpaceAt(to - 1))
-            --to;
-        return m_x[to] - m_x[from];
-    }
-
-    QString lineText(std::size_t from, std::size_t to) const
-    {
-        while (to > from && isSpaceAt(to - 1))
-            --to;
-        return m_text.mid(m_bounds[from], m_bounds[to] - m_bounds[from]);
-    }
-
-    // May the line [from, at) end at `at` and the next one start there?
-    bool allowsBreak(std::size_t from, std::size_t at) const
-    {
-        const std::size_t last = m_bounds.size() - 1;
-        std::size_t next = at;
-        while (next < last && isSpaceAt(next))
-            ++next;
-        if (next < last && !mayStartLine(codePointAt(m_text, m_bounds[next])))
-            return false;
-        std::size_t end = at;
-        while (end > from && isSpaceAt(end - 1))
-            --end;
-        return end > from && mayEndLine(codePointBefore(m_text, m_bounds[end]));
-    }
-
-    // The latest break at or before `limit`: a line-break opportunity of the
-    // text first, so that Latin words stay whole; any character boundary when
-    // a word alone is wider than the line; `limit` itself when the rules
-    // cannot be kept at all.
-    std::size_t chooseBreak(std::size_t from, std::size_t limit) const
-    {
-        for (std::size_t at = limit; at > from; --at) {
-            if (m_breakOpportunity[std::size_t(m_bounds[at])] && allowsBreak(from, at))
-                return at;
+        if (m_space[i])
+            return Anywhere; // the break comes after the white space
+        const char32_t after = m_codePoint[i];
+        if (lastShown < 0)
+            return Anywhere; // white space opening the paragraph stays with what follows
+        const char32_t before = m_codePoint[std::size_t(lastShown)];
+        const bool kinsoku = mayEndLine(before) && mayStartLine(after);
+        if (m_space[i - 1])
+            return kinsoku ? Normal : Anywhere;
+        if (!kinsoku)
+            return Anywhere;
+        if (!isEastAsian(before) && !isEastAsian(after)) {
+            // Inside a Latin word, an address or a number.
+            if ((contains(kBreakAfterInWord, before) && after != before) || (after == kHyphen && before != kHyphen))
+                return InWord;
+            return AnyCharacter;
         }
-        for (std::size_t at = limit; at > from; --at) {
-            if (!isSpaceAt(at) && allowsBreak(from, at))
-                return at;
-        }
-        return limit;
+        if (!unicodeBreak[std::size_t(m_bounds[i])])
+            return AnyCharacter;
+        if (isFullWidthLetterOrDigit(before) && isFullWidthLetterOrDigit(after))
+            return AnyCharacter;
+        if (chain[i] && contains(kUnits, after))
+            return AnyCharacter;
+        const bool rangeMarkAfter = contains(kRangeMarks, after) && chain[i] && i + 1 < std::size_t(m_units)
+                                    && isDigit(m_codePoint[i + 1]);
+        const bool rangeMarkBefore = contains(kRangeMarks, before) && isDigit(after) && chain[i - 1];
+        if (rangeMarkAfter || rangeMarkBefore)
+            return AnyCharacter;
+        return Normal;
     }
 
-    const QString &m_text;
-    const QFont &m_font;
-    QPaintDevice *m_device;
+    QStringView m_text;
+    const std::vector<qsizetype> &m_bounds;
+    const std::vector<qreal> &m_x;
     qreal m_width;
-    std::vector<qsizetype> m_bounds;
-    std::vector<bool> m_breakOpportunity;
-    std::vector<qreal> m_x;
+    qreal m_em;
+    qsizetype m_units;
+    std::vector<char32_t> m_codePoint;
+    std::vector<bool> m_space;
+    std::vector<qsizetype> m_visible;
+    // m_latest[l][i]: the latest break at or before i allowed at level l + 1 or easier.
+    std::array<std::vector<qsizetype>, kLevels> m_latest;
+    std::vector<bool> m_stretchBefore;
+    // m_pointsBefore[i + 1]: justification points before units 1 .. i.
+    std::vector<qsizetype> m_pointsBefore;
 };
 
 } // namespace
@@ -202,23 +258,29 @@ bool mayEndLine(char32_t c)
     return !contains(kNoEnd, c);
 }
 
-QStringList wrap(QStringView text, const QFont &font, QPaintDevice *device, qreal width)
+bool isBreakSpace(char32_t c)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isHardBreak(text[i]))
-            continue;
-        const QString paragraph = text.sliced(start, i - start).toString();
-        if (paragraph.isEmpty())
-            lines.append(QString());
-        else
-            ParagraphWrapper(paragraph, font, device, width).wrapInto(lines);
-        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
+    if (c == U'\t')
+        return true;
+    if (c == 0xA0 || c == 0x2007 || c == 0x202F)
+        return false;
+    return QChar::category(c) == QChar::Separator_Space;
+}
+
+std::vector<qsizetype> graphemeBounds(QStringView text)
+{
+    std::vector<qsizetype> bounds{0};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        bounds.push_back(at);
+    if (bounds.back() != text.size())
+        bounds.push_back(text.size());
+    return bounds;
+}
+
+Result breakLines(const Measured &paragraph, qreal width, qreal em)
+{
+    return ParagraphBreaker(paragraph, width, em).run();
 }
 
 } // namespace PdfLineBreaker

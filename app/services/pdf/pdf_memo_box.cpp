@@ -1,13 +1,8 @@
 #include "pdf_memo_box.h"
 
+#include "pdf_canvas.h"
 #include "pdf_frame.h"
 #include "pdf_style.h"
-
-#include <QColor>
-#include <QPainter>
-#include <QPen>
-
-using PdfStyle::pt;
 
 PdfMemoBox::PdfMemoBox(qreal width)
     : m_width(width)
@@ -16,25 +11,22 @@ PdfMemoBox::PdfMemoBox(qreal width)
 
 qreal PdfMemoBox::height() const
 {
-    return pt(PdfStyle::kMemoHeight);
+    return PdfStyle::kMemoHeight;
 }
 
-void PdfMemoBox::paint(QPainter &painter, QPointF topLeft) const
+void PdfMemoBox::paint(PdfCanvas &canvas, QPointF topLeft) const
 {
     const PdfFrame frame{std::nullopt, PdfStyle::kMemoBorderWidth, PdfStyle::kMemoBorder, PdfStyle::kCornerRadius};
-    frame.paint(painter, QRectF(topLeft, QSizeF(m_width, height())));
+    frame.paint(canvas, QRectF(topLeft, QSizeF(m_width, height())));
 
     // The strips stand inside the border; each but the last is ruled at its
     // bottom.
-    const qreal border = pt(PdfStyle::kMemoBorderWidth);
-    const qreal rule = pt(PdfStyle::kMemoRuleWidth);
-    QPen pen(QColor(PdfStyle::kHairline), rule);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
+    const qreal border = PdfStyle::kMemoBorderWidth;
+    const qreal rule = PdfStyle::kMemoRuleWidth;
     const qreal left = topLeft.x() + border;
     const qreal right = topLeft.x() + m_width - border;
     for (int strip = 1; strip < PdfStyle::kMemoStrips; ++strip) {
-        const qreal y = topLeft.y() + border + strip * pt(PdfStyle::kMemoStripHeight) - rule / 2;
-        painter.drawLine(QPointF(left, y), QPointF(right, y));
+        const qreal y = topLeft.y() + border + strip * PdfStyle::kMemoStripHeight - rule / 2;
+        canvas.strokeLine(QPointF(left, y), QPointF(right, y), rule, PdfStyle::kHairline);
     }
 }

@@ -11,7 +11,7 @@ public:
     Kind kind() const override { return Kind::MemoBox; }
     QString caption() const override { return {}; }
     qreal height() const override;
-    void paint(QPainter &painter, QPointF topLeft) const override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
     qreal m_width;

@@ -29,11 +29,19 @@ void PdfPageFlow::addUnit(std::unique_ptr<PdfElement> element)
 void PdfPageFlow::addUnit(std::vector<Part> parts)
 {
     qreal height = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        height += (i > 0 ? parts[i].gapBefore : 0) + parts[i].element->height();
+    qreal headHeight = 0; // down to the end of the smallest first piece of the last element
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const qreal gap = i > 0 ? parts[i].gapBefore : 0;
+        headHeight = height + gap + parts[i].element->firstPartHeight();
+        height += gap + parts[i].element->height();
+    }
 
-    if (m_y + height > m_bottom + kSlack && !pageIsEmpty())
-        newPage();
+    if (m_y + height > m_bottom + kSlack && !pageIsEmpty()) {
+        // A unit that fits a page starts a new one. One taller than a page is
+        // cut anyway: it starts right here when its first piece fits.
+        if (height <= m_bottom - m_top + kSlack || m_y + headHeight > m_bottom + kSlack)
+            newPage();
+    }
     const bool fits = m_y + height <= m_bottom + kSlack;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)

@@ -9,8 +9,9 @@
 //
 // A unit is a run of elements (with the gaps between them) that stays on one
 // page: when it does not fit below what is already there, it starts a new
-// page. A unit taller than a whole page is laid out element by element, and
-// an element that does not fit is cut where it allows it. Gaps never carry
+// page. A unit taller than a whole page starts where it is, if the first
+// piece it can be cut into fits there, and is laid out element by element, an
+// element that does not fit being cut where it allows it. Gaps never carry
 // over to the top of a page.
 class PdfPageFlow final
 {

@@ -19,11 +19,12 @@ public:
     Kind kind() const override { return Kind::ReviewBox; }
     QString caption() const override;
     qreal height() const override;
-    void paint(QPainter &painter, QPointF topLeft) const override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
     qreal itemHeight(const PdfTextBlock &item) const;
 
+    QStringList m_texts;
     qreal m_width;
     std::vector<PdfTextBlock> m_items;
 };

@@ -2,19 +2,13 @@
 
 #include <QMarginsF>
 #include <QRgb>
+#include <QSizeF>
 
-// Measures and colours of the customer document. Lengths are in points;
-// drawing happens in device units of the PDF writer (see pt()).
+// Measures and colours of the customer document. Lengths are in points.
 namespace PdfStyle {
 
-// The writer's resolution: fine enough that glyph advances are not rounded
-// to coarse device units.
-inline constexpr int kResolution = 1200;
-
-constexpr qreal pt(qreal points)
-{
-    return points * kResolution / 72.0;
-}
+// A4 portrait, exactly.
+inline constexpr QSizeF kPageSize{595.2756, 841.8898};
 
 inline constexpr qreal kPageMargin = 24;
 

@@ -5,11 +5,11 @@
 
 PdfTitle::PdfTitle(const QString &text, const PdfLayoutContext &context, qreal width)
     : m_text(text)
-    , m_block(text, context.font(PdfStyle::kTitleSize, true), context.device, width)
+    , m_block(text, context.font(true), PdfStyle::kTitleSize, width)
 {
 }
 
-void PdfTitle::paint(QPainter &painter, QPointF topLeft) const
+void PdfTitle::paint(PdfCanvas &canvas, QPointF topLeft) const
 {
-    m_block.paint(painter, topLeft, PdfStyle::kText);
+    m_block.paint(canvas, topLeft, PdfStyle::kText);
 }

@@ -14,7 +14,7 @@ public:
     Kind kind() const override { return Kind::Title; }
     QString caption() const override { return m_text; }
     qreal height() const override { return m_block.height(); }
-    void paint(QPainter &painter, QPointF topLeft) const override;
+    void paint(PdfCanvas &canvas, QPointF topLeft) const override;
 
 private:
     QString m_text;

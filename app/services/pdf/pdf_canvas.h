@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSizeF>
+
+struct _cairo;
+struct _cairo_surface;
+class PdfFont;
+struct PdfGlyphLine;
+
+// Draws the pages of a PDF document with cairo and makes the file of them.
+// Lengths are in points from the top-left corner of the page.
+class PdfCanvas final
+{
+public:
+    // Throws ExportError when cairo cannot start a document.
+    explicit PdfCanvas(QSizeF pageSize);
+    ~PdfCanvas();
+    Q_DISABLE_COPY_MOVE(PdfCanvas)
+
+    void fillRoundedRect(const QRectF &rect, qreal radius, QRgb color);
+    // The pen is centred on the outline of `rect`.
+    void strokeRoundedRect(const QRectF &rect, qreal radius, qreal penWidth, QRgb color);
+    // A line with square-cut ends at both points.
+    void strokeLine(QPointF from, QPointF to, qreal penWidth, QRgb color);
+    // The line's glyphs with their text, its origin at `baselineStart`.
+    void drawGlyphs(const PdfGlyphLine &line, const PdfFont &font, qreal size, QPointF baselineStart, QRgb color);
+
+    // Ends the current page and starts the next one.
+    void nextPage();
+    // Ends the last page and returns the file; call once. Throws ExportError
+    // when cairo failed at any point.
+    QByteArray finish();
+
+private:
+    void setColor(QRgb color);
+
+    QByteArray m_bytes;
+    _cairo_surface *m_surface = nullptr;
+    _cairo *m_cairo = nullptr;
+};

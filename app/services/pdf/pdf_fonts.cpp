@@ -1,0 +1,84 @@
+#include "pdf_fonts.h"
+
+#include "pdf_font.h"
+#include "services/export_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Far above any real font file; guards against reading something else whole.
+constexpr qint64 kMaxFontFileSize = 64 * 1024 * 1024;
+
+ExportError fontError(const QString &fileName)
+{
+    return ExportError(u"PDF用のフォントを読み込めませんでした（"_s + fileName + u"）"_s);
+}
+
+QByteArray readFontFile(const QString &path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fontError(fileName);
+    const qint64 size = file.size();
+    if (size <= 0 || size > kMaxFontFileSize)
+        throw fontError(fileName);
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    if (file.read(data.data(), size) != size)
+        throw fontError(fileName);
+    return data;
+}
+
+// The files are read for every document, but a font is made again only when
+// its file changed: cairo keeps the faces it has drawn with for a while, and
+// a new face for every document would keep many copies of a 5 MB font alive.
+class LoadedFonts final
+{
+public:
+    std::shared_ptr<const PdfFont> get(std::size_t slot, const QString &path)
+    {
+        const QByteArray data = readFontFile(path);
+        const std::lock_guard lock(m_mutex);
+        std::shared_ptr<const PdfFont> &font = m_fonts.at(slot);
+        if (!font || font->data() != data) {
+            font = PdfFont::fromData(data);
+            if (!font)
+                throw fontError(QFileInfo(path).fileName());
+        }
+        return font;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::array<std::shared_ptr<const PdfFont>, 2> m_fonts;
+};
+
+LoadedFonts &loadedFonts()
+{
+    static LoadedFonts fonts;
+    return fonts;
+}
+
+} // namespace
+
+PdfFonts::PdfFonts(std::shared_ptr<const PdfFont> regular, std::shared_ptr<const PdfFont> bold)
+    : m_regular(std::move(regular))
+    , m_bold(std::move(bold))
+{
+}
+
+PdfFonts PdfFonts::load(const QString &assetsDir)
+{
+    const QDir dir(assetsDir);
+    std::shared_ptr<const PdfFont> regular = loadedFonts().get(0, dir.filePath(kRegularFile.toString()));
+    std::shared_ptr<const PdfFont> bold = loadedFonts().get(1, dir.filePath(kBoldFile.toString()));
+    return PdfFonts(std::move(regular), std::move(bold));
+}
