@@ -216,6 +216,10 @@ void TestDraftHearingStorage::unreadableDraftsAreNeverOverwritten_data()
         << QByteArray("{" + good + R"(,"0312342222":{"basicInfo":[],"planOverview":{}}})");
     QTest::newRow("phone key not a string")
         << QByteArray("{" + good + R"(,"0312342222":{"phoneKey":312342222,"basicInfo":{},"planOverview":{}}})");
+    // Deep enough to overflow a thread's stack when copied or written back.
+    QTest::newRow("nested 7,000 levels deep")
+        << QByteArray("{" + good + R"(,"0312342222":{"basicInfo":{"x":)" + QByteArray(7000, '[') + QByteArray(7000, ']')
+                      + R"(},"planOverview":{}}})");
 }
 
 void TestDraftHearingStorage::unreadableDraftsAreNeverOverwritten()

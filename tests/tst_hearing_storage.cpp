@@ -69,6 +69,7 @@ private Q_SLOTS:
     void recordSurvivesTheStore();
     void unreadableListIsNeverOverwritten_data();
     void unreadableListIsNeverOverwritten();
+    void oneCutCharacterLeavesTheListReadable();
     void refusedWriteIsReported();
     void storeErrorsArePassedOn();
     void destroyedContextIsNotCalledBack();
@@ -173,6 +174,10 @@ void TestHearingStorage::unreadableListIsNeverOverwritten_data()
         << QByteArray(R"([{"id":7,"createdAt":"2024-05-01T09:30:00.000","basicInfo":{},"planOverview":{}}])");
     QTest::newRow("section not an object")
         << QByteArray(R"([{"id":"b","createdAt":"2024-05-01T09:30:00.000","basicInfo":[],"planOverview":{}}])");
+    // Deep enough to overflow a thread's stack when copied or written back.
+    QTest::newRow("nested 7,000 levels deep")
+        << QByteArray("[" + good + R"(,{"id":"b","createdAt":"2024-05-01T09:30:00.000","basicInfo":{"x":)"
+                      + QByteArray(7000, '[') + QByteArray(7000, ']') + R"(},"planOverview":{}}])");
 }
 
 void TestHearingStorage::unreadableListIsNeverOverwritten()
@@ -188,6 +193,26 @@ void TestHearingStorage::unreadableListIsNeverOverwritten()
     QVERIFY(checkFailure(remove(u"a"_s)));
     QCOMPARE(m_store->writeCount(), 0);
     QVERIFY(m_store->value(kKey) == stored);
+}
+
+// A writer that cut a text between the halves of a surrogate pair left
+// "\ud842" alone in one interview: it reads as U+FFFD, and every other
+// interview stays readable and is kept on the next save.
+void TestHearingStorage::oneCutCharacterLeavesTheListReadable()
+{
+    const QByteArray cut = storedJson(u"a"_s, uR"(𠮷田\ud842)"_s, u"2024-05-01T09:30:00.000"_s).toUtf8();
+    const QByteArray lowAlone = storedJson(u"b"_s, uR"(\udfb7田)"_s, u"2024-05-01T09:30:00.000"_s).toUtf8();
+    const QByteArray whole = storedJson(u"c"_s, uR"(\ud842\udfb7田)"_s, u"2024-05-01T09:30:00.000"_s).toUtf8();
+    m_store->setValue(kKey, "[" + cut + "," + lowAlone + "," + whole + "]");
+
+    const auto loaded = loadAll();
+    QVERIFY2(loaded, qPrintable(loaded.errorMessage()));
+    QCOMPARE(ids(loaded.value()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QCOMPARE(loaded.value().at(0).customerName(), u"𠮷田\uFFFD"_s);
+    QCOMPARE(loaded.value().at(1).customerName(), u"\uFFFD田"_s);
+    QCOMPARE(loaded.value().at(2).customerName(), u"𠮷田"_s);
+    QVERIFY(upsert(hearing(u"d"_s, u"新規"_s)));
+    QCOMPARE(ids(loadAll().value()), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
 }
 
 void TestHearingStorage::refusedWriteIsReported()

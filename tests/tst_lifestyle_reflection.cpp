@@ -430,6 +430,8 @@ void TestLifestyleReflection::suggestions_data()
     QTest::newRow("empty") << QString() << QString() << QString() << QStringList();
     QTest::newRow("blank") << u" \u3000\n"_s << QString() << QString() << QStringList();
     QTest::newRow("no match") << u"大切にしたいのは静けさ"_s << QString() << QString() << QStringList();
+    // A half of a surrogate pair left by a cut text: the rest is still read.
+    QTest::newRow("lone surrogate") << u"家族と映画を見たい"_s + QChar(0xD842) << QString() << QString() << both;
 
     const QStringList companionsOnly{u"companions"_s, u"家族と"_s};
     const QString hundred = u"家族と"_s + QString(97, u'あ');

@@ -2,6 +2,7 @@
 #include "models/saved_hearing.h"
 #include "support/fake_clock.h"
 #include "utils/errors.h"
+#include "utils/json.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ class TestSavedHearing final : public QObject
 
 private Q_SLOTS:
     void jsonFormAndRoundTrip();
+    void textsComeBackExactly_data();
+    void textsComeBackExactly();
     void display_data();
     void display();
     void getterTypeError();
@@ -48,6 +51,39 @@ void TestSavedHearing::jsonFormAndRoundTrip()
     QVERIFY(back.basicInfo() == saved.basicInfo());
     QVERIFY(back.planOverview() == saved.planOverview());
     QCOMPARE(back.toFormData(), record);
+}
+
+void TestSavedHearing::textsComeBackExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    // Pasted from some programs, a text begins with a byte-order mark.
+    QTest::newRow("leading U+FEFF") << u"\uFEFF山田 太郎"_s;
+    QTest::newRow("two of them") << u"\uFEFF\uFEFF休日は庭で"_s;
+    QTest::newRow("U+FEFF alone") << u"\uFEFF"_s;
+    QTest::newRow("in the middle") << u"山田\uFEFF太郎"_s;
+    QTest::newRow("beyond the BMP") << u"𠮷田 𩸽 葛\U000E0100"_s;
+}
+
+// What is stored comes back character for character, and a story kept with
+// it does not turn stale by being stored and read.
+void TestSavedHearing::textsComeBackExactly()
+{
+    QFETCH(QString, text);
+    HearingFormData record;
+    record.customerName = text;
+    record.lifestyleReflection.started = true;
+    record.lifestyleReflection.opening = text;
+    record.lifestyleReflection.ensureStory();
+    QVERIFY(!record.lifestyleReflection.isStale());
+    const SavedHearing saved = SavedHearing::createNew(record, u"id-1"_s, LocalDateTime(QDate(2026, 3, 7), 9, 5));
+
+    const std::string stored = JsonUtil::dump(saved.toJson());
+    const SavedHearing back = SavedHearing::fromJson(JsonUtil::parse(stored, u"unreadable"_s));
+    const HearingFormData read = back.toFormData();
+    QCOMPARE(read.customerName, text);
+    QCOMPARE(read.lifestyleReflection.opening, text);
+    QVERIFY(!read.lifestyleReflection.isStale());
+    QCOMPARE(JsonUtil::dump(back.toJson()), stored);
 }
 
 void TestSavedHearing::display_data()

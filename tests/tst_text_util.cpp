@@ -96,6 +96,7 @@ void TestTextUtil::isoRejects_data()
     QTest::newRow("30 February") << u"2026-02-30"_s;
     QTest::newRow("hour 25") << u"2026-02-03T25:00:00"_s;
     QTest::newRow("trailing text") << u"2026-02-03T10:00:00x"_s;
+    QTest::newRow("trailing line feed") << u"2026-03-07T09:05:01\n"_s;
 }
 
 void TestTextUtil::isoRejects()

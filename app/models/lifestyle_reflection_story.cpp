@@ -44,9 +44,17 @@ QString quoted(const QString &lead, const QString &answer)
 LifestyleReflection::Suggestions LifestyleReflection::suggestions() const
 {
     Suggestions result;
-    const QString source = TextUtil::trimmed(opening);
+    QString source = TextUtil::trimmed(opening);
     if (source.isEmpty() || source.size() > kMaxSuggestionSource)
         return result;
+    // The expression library refuses a text with a lone surrogate as a whole;
+    // in its place U+FFFD keeps every other character where it was.
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source.at(i).isHighSurrogate() && i + 1 < source.size() && source.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (source.at(i).isSurrogate())
+            source[i] = QChar::ReplacementCharacter;
+    }
     if (negationPattern().match(source).hasMatch())
         return result;
 

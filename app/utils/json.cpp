@@ -2,6 +2,10 @@
 
 #include "errors.h"
 
+#include <QStringDecoder>
+
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace JsonUtil {
@@ -19,10 +23,105 @@ QString dumpText(const Json &value)
     return toQString(dump(value));
 }
 
+QString toQString(std::string_view utf8)
+{
+    if (utf8.starts_with("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    }
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+namespace {
+
+// The code unit of the four hexadecimal digits at `at`, or -1.
+int escapedUnit(std::string_view text, std::size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    int unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+struct TextScan
+{
+    bool tooDeep = false;
+    // Where each "\uXXXX" of a lone surrogate starts.
+    std::vector<std::size_t> loneSurrogates;
+};
+
+// One pass over the text before the parser sees it: how deep it nests, and
+// the surrogate escapes that have no partner. Malformed text is left for the
+// parser to reject.
+TextScan scanText(std::string_view text)
+{
+    TextScan scan;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!inString) {
+            if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > JsonUtil::kMaxDepth) {
+                    scan.tooDeep = true;
+                    return scan;
+                }
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+        } else if (c == '\\') {
+            if (i + 1 < text.size() && text[i + 1] == 'u') {
+                const int unit = escapedUnit(text, i + 2);
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    const bool paired = i + 7 < text.size() && text[i + 6] == '\\' && text[i + 7] == 'u'
+                        && escapedUnit(text, i + 8) >= 0xDC00 && escapedUnit(text, i + 8) <= 0xDFFF;
+                    if (!paired)
+                        scan.loneSurrogates.push_back(i);
+                    i += paired ? 11 : 5;
+                    continue;
+                }
+                if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                    scan.loneSurrogates.push_back(i);
+                    i += 5;
+                    continue;
+                }
+            }
+            ++i; // the escaped character
+        }
+    }
+    return scan;
+}
+
+} // namespace
+
 Json parse(std::string_view utf8, const QString &errorMessage)
 {
+    const TextScan scan = scanText(utf8);
+    if (scan.tooDeep)
+        throw FormatError(errorMessage);
     try {
-        return Json::parse(utf8.begin(), utf8.end());
+        if (scan.loneSurrogates.empty())
+            return Json::parse(utf8.begin(), utf8.end());
+        std::string mended(utf8);
+        for (const std::size_t at : scan.loneSurrogates)
+            mended.replace(at, 6, "\\ufffd");
+        return Json::parse(mended.begin(), mended.end());
     } catch (const Json::exception &) {
         throw FormatError(errorMessage);
     }

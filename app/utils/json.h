@@ -13,10 +13,9 @@ using Json = nlohmann::ordered_json;
 namespace JsonUtil {
 
 inline std::string toStd(const QString &text) { return text.toStdString(); }
-inline QString toQString(const std::string &utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+// Every character as stored, a leading U+FEFF included (QString::fromUtf8
+// drops a leading byte-order mark).
+QString toQString(std::string_view utf8);
 
 // Compact text: no white space between tokens; only the quotation mark, the
 // reverse solidus and control characters are escaped (lowercase \u00xx),
@@ -24,8 +23,15 @@ inline QString toQString(const std::string &utf8)
 std::string dump(const Json &value);
 QString dumpText(const Json &value);
 
+// Values nested deeper than this are not read: copying, writing and freeing
+// them recurses once per level.
+inline constexpr int kMaxDepth = 256;
+
 // Parses UTF-8 JSON text; throws FormatError with `errorMessage` when it is
-// not JSON.
+// not JSON or nests deeper than kMaxDepth. A lone UTF-16 surrogate escape
+// ("\ud800", left by writers that cut a text between the two halves of a
+// pair) is read as U+FFFD, so that one such character does not make the
+// whole text unreadable.
 Json parse(std::string_view utf8, const QString &errorMessage);
 
 // Text form of a scalar element: strings unchanged, numbers and booleans in
