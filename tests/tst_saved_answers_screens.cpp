@@ -93,8 +93,10 @@ private:
     // The button `name` of view row `row`, once the table has made it.
     QPushButton *rowButton(SavedHearingsListScreen *list, int row, const QString &name);
     QStringList row(SavedHearingsListScreen *list, int row) const;
-    // Clicks `name` on the page on top and waits for the page `next` on top.
-    void go(const QString &name, const char *next);
+    // From the basic information page of an interview without a plot through
+    // every page to "保存する", answering the question titled `dialogTitle`
+    // with "出力しない".
+    void saveWithoutPlot(const QString &dialogTitle);
 
     std::unique_ptr<GuiFixture> m_fixture;
     std::unique_ptr<FakeProcessLauncher> m_launcher;
@@ -153,15 +155,18 @@ QStringList TestSavedAnswersScreens::row(SavedHearingsListScreen *list, int row)
     return cells;
 }
 
-void TestSavedAnswersScreens::go(const QString &name, const char *next)
+void TestSavedAnswersScreens::saveWithoutPlot(const QString &dialogTitle)
 {
-    QWidget *page = top();
-    auto *button = page->findChild<QPushButton *>(name);
-    QVERIFY2(button, qPrintable(name));
-    QTRY_VERIFY2(button->isEnabled(), qPrintable(name));
-    GuiTest::click(page, name);
-    QTRY_COMPARE(QByteArray(top()->metaObject()->className()), QByteArray(next));
-    GuiTest::flushEvents();
+    GuiTest::goTo(*m_fixture, u"basic-next"_s, "LandSearchPreferenceScreen");
+    GuiTest::goTo(*m_fixture, u"search-next"_s, "PlanOverviewScreen");
+    GuiTest::goTo(*m_fixture, u"plan-next"_s, "HearingRequestScreen");
+    GuiTest::goTo(*m_fixture, u"wish-next"_s, "HearingRequestStep2Screen");
+    GuiTest::goTo(*m_fixture, u"wish2-next"_s, "ConfirmationScreen");
+    GuiTest::click(top(), u"confirm-next"_s);
+    AppDialog *saved = GuiTest::waitForDialog(&m_fixture->app(), dialogTitle);
+    QVERIFY(saved);
+    QVERIFY(GuiTest::answer(saved, u"出力しない"_s));
+    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
 }
 
 void TestSavedAnswersScreens::rowsOfBothKinds()
@@ -452,16 +457,9 @@ void TestSavedAnswersScreens::wholeLifeOfAnInterview()
     QTRY_VERIFY(qobject_cast<BasicInfoScreen *>(top()));
     QCOMPARE(GuiTest::fieldText(top(), u"basic-name"_s), u"鈴木 花子"_s);
     GuiTest::click(top(), u"basic-site-missing"_s);
-    go(u"basic-next"_s, "LandSearchPreferenceScreen");
-    go(u"search-next"_s, "PlanOverviewScreen");
-    go(u"plan-next"_s, "HearingRequestScreen");
-    go(u"wish-next"_s, "HearingRequestStep2Screen");
-    go(u"wish2-next"_s, "ConfirmationScreen");
-    GuiTest::click(top(), u"confirm-next"_s);
-    AppDialog *saved = GuiTest::waitForDialog(&m_fixture->app(), u"保存しました"_s);
-    QVERIFY(saved);
-    QVERIFY(GuiTest::answer(saved, u"出力しない"_s));
-    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+    saveWithoutPlot(u"保存しました"_s);
+    if (QTest::currentTestFailed())
+        return;
 
     // Found by its reading; the draft is gone.
     list = openList();
@@ -498,16 +496,9 @@ void TestSavedAnswersScreens::wholeLifeOfAnInterview()
     rowButton(list, 0, u"rowEdit"_s)->click();
     QTRY_VERIFY(qobject_cast<BasicInfoScreen *>(top()));
     GuiTest::typeInto(top(), u"basic-current-address"_s, u"東京都世田谷区"_s);
-    go(u"basic-next"_s, "LandSearchPreferenceScreen");
-    go(u"search-next"_s, "PlanOverviewScreen");
-    go(u"plan-next"_s, "HearingRequestScreen");
-    go(u"wish-next"_s, "HearingRequestStep2Screen");
-    go(u"wish2-next"_s, "ConfirmationScreen");
-    GuiTest::click(top(), u"confirm-next"_s);
-    AppDialog *updated = GuiTest::waitForDialog(&m_fixture->app(), u"更新しました"_s);
-    QVERIFY(updated);
-    QVERIFY(GuiTest::answer(updated, u"出力しない"_s));
-    QTRY_COMPARE(m_fixture->stack()->depth(), 1);
+    saveWithoutPlot(u"更新しました"_s);
+    if (QTest::currentTestFailed())
+        return;
 
     list = openList();
     QVERIFY(list);

@@ -45,13 +45,7 @@ void TestWholeInterview::cleanup()
 
 void TestWholeInterview::go(const QString &name, const char *next)
 {
-    QWidget *page = top();
-    auto *button = page->findChild<QPushButton *>(name);
-    QVERIFY2(button, qPrintable(name));
-    QTRY_VERIFY2(button->isEnabled(), qPrintable(name));
-    GuiTest::click(page, name);
-    QTRY_COMPARE(QByteArray(top()->metaObject()->className()), QByteArray(next));
-    GuiTest::flushEvents();
+    GuiTest::goTo(*m_fixture, name, next);
 }
 
 void TestWholeInterview::fromStartToSaved_data()

@@ -139,6 +139,19 @@ inline void click(QWidget *page, const QString &name)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+// Clicks the button `name` on the page on top, once it is enabled, and waits
+// for a page of the class `next` on top.
+inline void goTo(GuiFixture &fixture, const QString &name, const char *next)
+{
+    QWidget *page = fixture.stack()->topPage();
+    auto *button = page->findChild<QPushButton *>(name);
+    QVERIFY2(button, qPrintable(name));
+    QTRY_VERIFY2(button->isEnabled(), qPrintable(name));
+    click(page, name);
+    QTRY_COMPARE(QByteArray(fixture.stack()->topPage()->metaObject()->className()), QByteArray(next));
+    flushEvents();
+}
+
 // The page's draft button saves a telephone draft under `step` and goes
 // home; the draft flow's other outcomes are the flow's own tests'.
 inline void checkDraftSavedUnder(GuiFixture &fixture, QWidget *page, const QString &prefix, const QString &step)
