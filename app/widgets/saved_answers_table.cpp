@@ -72,6 +72,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     , m_filter(filter)
 {
     setObjectName(u"savedAnswersTable"_s);
+    setAccessibleName(u"保存した回答の一覧"_s);
     filter->setSourceModel(model);
     setModel(filter);
     setSortingEnabled(true);
