@@ -220,6 +220,10 @@ void TestExportService::charactersComeBackExactly_data()
     // A value over several lines: the white space at each break is copied.
     const QString wrapped = u"Room 101 is next to the LDK20畳 of 2LDK, mail taro1985@example.jp "_s.repeated(2);
     QTest::newRow("wrapped over several lines") << wrapped << wrapped;
+    // Justified Japanese lines gain no spaces between their characters.
+    const QString prose = u"「ちょっと（かなり）長めの文章」です。2027年4月に入居、LDK20畳で、予算は3,500万円、"
+                          u"敷地は30〜35坪を考えています。ウォークインクローゼット（約3畳）もほしい。"_s;
+    QTest::newRow("justified japanese") << prose << prose;
 }
 
 void TestExportService::charactersComeBackExactly()

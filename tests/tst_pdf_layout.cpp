@@ -501,11 +501,14 @@ void TestPdfLayout::hostileRecordsStayOnThePage()
     for (const PdfTools::Line &line : lines) {
         const QString where = u"page "_s + QString::number(line.page) + u": "_s + line.text.left(40);
         // Text stands within the content area, the footer below the body.
+        // Text inside boxes keeps their padding of 10 points; the title and
+        // the footer stand on the margins.
+        const bool inFooter = line.box.bottom() > document.footerTop() + 0.5;
         QVERIFY2(line.box.left() >= kMargin - 0.5, qPrintable(where));
-        QVERIFY2(line.box.right() <= kPage.width() - kMargin + 0.5, qPrintable(where));
+        QVERIFY2(line.box.right() <= kPage.width() - kMargin - (inFooter ? 0 : 10) + 0.5, qPrintable(where));
         QVERIFY2(line.box.top() >= kMargin - 0.5, qPrintable(where));
         QVERIFY2(line.box.bottom() <= kPage.height() - kMargin + 0.5, qPrintable(where));
-        if (line.box.bottom() > document.footerTop() + 0.5) {
+        if (inFooter) {
             const QRegularExpressionMatch footer = footerText.match(line.text);
             QVERIFY2(footer.hasMatch(), qPrintable(where));
             QCOMPARE(footer.captured(1).toInt(), line.page);
