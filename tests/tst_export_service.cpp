@@ -129,6 +129,7 @@ private Q_SLOTS:
     void writeFailureIsReported();
     void missingFontIsAnError_data();
     void missingFontIsAnError();
+    void fontFilesAreReadForEveryDocument();
     void callerGoneMeansNoCallback();
     void recordIsReadBeforeTheCallReturns();
 };
@@ -392,6 +393,24 @@ void TestExportService::missingFontIsAnError()
     // The document comes first: no dialog was shown for it.
     QVERIFY(dialogs.requests().isEmpty());
     QVERIFY(opener.opened().isEmpty());
+}
+
+void TestExportService::fontFilesAreReadForEveryDocument()
+{
+    QTemporaryDir assets;
+    QVERIFY(QDir(assets.path()).mkpath(u"fonts"_s));
+    const QString regular = assets.filePath(u"fonts/NotoSansJP-Regular.ttf"_s);
+    QVERIFY(QFile::copy(assetsDir() + u"/fonts/NotoSansJP-Regular.ttf"_s, regular));
+    QVERIFY(QFile::copy(assetsDir() + u"/fonts/NotoSansJP-Bold.ttf"_s, assets.filePath(u"fonts/NotoSansJP-Bold.ttf"_s)));
+    const ExportService service(assets.path(), nullptr, nullptr);
+    QVERIFY(service.buildPdfNow(kCreatedAt, u"山田"_s, ::emptyRecord()).startsWith("%PDF-"));
+
+    // The same size, other bytes: not a font any more.
+    QFile file(regular);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.write(QByteArray(64, 'x')) == 64);
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(ExportError, service.buildPdfNow(kCreatedAt, u"山田"_s, ::emptyRecord()));
 }
 
 void TestExportService::callerGoneMeansNoCallback()

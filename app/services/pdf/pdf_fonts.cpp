@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cstring>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -22,21 +23,6 @@ ExportError fontError(const QString &fileName)
     return ExportError(u"PDF用のフォントを読み込めませんでした（"_s + fileName + u"）"_s);
 }
 
-QByteArray readFontFile(const QString &path)
-{
-    const QString fileName = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fontError(fileName);
-    const qint64 size = file.size();
-    if (size <= 0 || size > kMaxFontFileSize)
-        throw fontError(fileName);
-    QByteArray data(qsizetype(size), Qt::Uninitialized);
-    if (file.read(data.data(), size) != size)
-        throw fontError(fileName);
-    return data;
-}
-
 // The files are read for every document, but a font is made again only when
 // its file changed: cairo keeps the faces it has drawn with for a while, and
 // a new face for every document would keep many copies of a 5 MB font alive.
@@ -45,13 +31,29 @@ class LoadedFonts final
 public:
     std::shared_ptr<const PdfFont> get(std::size_t slot, const QString &path)
     {
-        const QByteArray data = readFontFile(path);
+        const QString fileName = QFileInfo(path).fileName();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw fontError(fileName);
+        const qint64 size = file.size();
+        if (size <= 0 || size > kMaxFontFileSize)
+            throw fontError(fileName);
+
         const std::lock_guard lock(m_mutex);
         std::shared_ptr<const PdfFont> &font = m_fonts.at(slot);
-        if (!font || font->data() != data) {
+        // The file is compared where the system keeps it, without a copy.
+        const uchar *mapped = file.map(0, size);
+        const bool unchanged = font && mapped && font->data().size() == size
+                               && std::memcmp(mapped, font->data().constData(), std::size_t(size)) == 0;
+        if (!unchanged) {
+            QByteArray data(qsizetype(size), Qt::Uninitialized);
+            if (mapped)
+                std::memcpy(data.data(), mapped, std::size_t(size));
+            else if (file.read(data.data(), size) != size)
+                throw fontError(fileName);
             font = PdfFont::fromData(data);
             if (!font)
-                throw fontError(QFileInfo(path).fileName());
+                throw fontError(fileName);
         }
         return font;
     }

@@ -31,9 +31,27 @@ constexpr QStringView kBreakAfterInWord = u"/@.";
 // ...or before a hyphen, which then starts the next line.
 constexpr char16_t kHyphen = u'-';
 
-bool contains(QStringView set, char32_t c)
+enum Flag : quint8 { NoStart = 1, NoEnd = 2, Unit = 4, RangeMark = 8, BreakAfterInWord = 16 };
+
+// The sets above, as flags of every character of the Basic Multilingual
+// Plane: looked up several times for every character of a text.
+bool has(char32_t c, Flag flag)
 {
-    return c <= 0xFFFF && set.contains(QChar(char16_t(c)));
+    using Table = std::array<quint8, 0x10000>;
+    static const Table table = [] {
+        Table flags{};
+        const auto mark = [&flags](QStringView set, Flag f) {
+            for (const QChar member : set)
+                flags[member.unicode()] |= f;
+        };
+        mark(kNoStart, NoStart);
+        mark(kNoEnd, NoEnd);
+        mark(kUnits, Unit);
+        mark(kRangeMarks, RangeMark);
+        mark(kBreakAfterInWord, BreakAfterInWord);
+        return flags;
+    }();
+    return c <= 0xFFFF && (table[c] & flag) != 0;
 }
 
 bool isDigit(char32_t c)
@@ -170,7 +188,7 @@ private:
         std::vector<bool> chain(n + 1, false);
         for (std::size_t i = 1; i <= n; ++i) {
             const char32_t before = m_codePoint[i - 1];
-            chain[i] = isDigit(before) || (contains(kUnits, before) && chain[i - 1]);
+            chain[i] = isDigit(before) || (has(before, Unit) && chain[i - 1]);
         }
 
         for (auto &latest : m_latest)
@@ -212,7 +230,7 @@ private:
             return Anywhere;
         if (!isEastAsian(before) && !isEastAsian(after)) {
             // Inside a Latin word, an address or a number.
-            if ((contains(kBreakAfterInWord, before) && after != before) || (after == kHyphen && before != kHyphen))
+            if ((has(before, BreakAfterInWord) && after != before) || (after == kHyphen && before != kHyphen))
                 return InWord;
             return AnyCharacter;
         }
@@ -220,11 +238,11 @@ private:
             return AnyCharacter;
         if (isFullWidthLetterOrDigit(before) && isFullWidthLetterOrDigit(after))
             return AnyCharacter;
-        if (chain[i] && contains(kUnits, after))
+        if (chain[i] && has(after, Unit))
             return AnyCharacter;
-        const bool rangeMarkAfter = contains(kRangeMarks, after) && chain[i] && i + 1 < std::size_t(m_units)
+        const bool rangeMarkAfter = has(after, RangeMark) && chain[i] && i + 1 < std::size_t(m_units)
                                     && isDigit(m_codePoint[i + 1]);
-        const bool rangeMarkBefore = contains(kRangeMarks, before) && isDigit(after) && chain[i - 1];
+        const bool rangeMarkBefore = has(before, RangeMark) && isDigit(after) && chain[i - 1];
         if (rangeMarkAfter || rangeMarkBefore)
             return AnyCharacter;
         return Normal;
@@ -250,12 +268,12 @@ private:
 
 bool mayStartLine(char32_t c)
 {
-    return !contains(kNoStart, c);
+    return !has(c, NoStart);
 }
 
 bool mayEndLine(char32_t c)
 {
-    return !contains(kNoEnd, c);
+    return !has(c, NoEnd);
 }
 
 bool isBreakSpace(char32_t c)
