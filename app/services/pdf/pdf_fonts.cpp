@@ -29,6 +29,9 @@ ExportError fontError(const QString &fileName)
 class LoadedFonts final
 {
 public:
+    LoadedFonts() = default;
+    Q_DISABLE_COPY_MOVE(LoadedFonts)
+
     std::shared_ptr<const PdfFont> get(std::size_t slot, const QString &path)
     {
         const QString fileName = QFileInfo(path).fileName();

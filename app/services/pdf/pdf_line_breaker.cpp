@@ -94,7 +94,7 @@ char32_t codePointAt(QStringView text, qsizetype i)
 enum Level : char { Normal = 1, InWord = 2, AnyCharacter = 3, Anywhere = 4 };
 constexpr int kLevels = 3; // Anywhere needs no table
 
-class ParagraphBreaker
+class ParagraphBreaker final
 {
 public:
     ParagraphBreaker(const Measured &paragraph, qreal width, qreal em)
@@ -107,6 +107,7 @@ public:
     {
         classify();
     }
+    Q_DISABLE_COPY_MOVE(ParagraphBreaker)
 
     Result run()
     {

@@ -78,13 +78,14 @@ Characters kindOf(QStringView text)
 // part of the cluster before it (or, at the start of a line, after it): a
 // reader then copies it out exactly as typed, where on its own it would be
 // guessed from the gaps between glyphs.
-class TextLayer
+class TextLayer final
 {
 public:
     explicit TextLayer(PdfGlyphLine &line)
         : m_line(line)
     {
     }
+    Q_DISABLE_COPY_MOVE(TextLayer)
 
     void add(QStringView text, int glyphs, Characters kind)
     {
