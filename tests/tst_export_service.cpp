@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void fontFilesAreReadForEveryDocument();
     void callerGoneMeansNoCallback();
     void recordIsReadBeforeTheCallReturns();
+    void documentsBuiltAtOnce();
 };
 
 void TestExportService::init()
@@ -453,6 +455,25 @@ void TestExportService::recordIsReadBeforeTheCallReturns()
     const QString body = bodyText(built->value());
     QVERIFY(body.contains(u"呼んだときのメモ"_s));
     QVERIFY(!body.contains(u"あとで変えたメモ"_s));
+}
+
+void TestExportService::documentsBuiltAtOnce()
+{
+    // Workers share the fonts: documents built at the same time come out
+    // whole and alike.
+    ExportService service(assetsDir(), nullptr, nullptr);
+    const HearingFormData record = sample(u"saved_hearing_full.json"_s);
+    std::vector<std::optional<StoreResult<QByteArray>>> built(4);
+    QObject context;
+    for (auto &slot : built)
+        service.buildPdf(kCreatedAt, u"山田 太郎"_s, record, &context,
+                         [&slot](StoreResult<QByteArray> result) { slot.emplace(std::move(result)); });
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(built.begin(), built.end(), [](const auto &slot) { return slot.has_value(); }),
+                             30'000);
+    const QString expected = bodyText(build(record));
+    QVERIFY(!expected.isEmpty());
+    for (const auto &slot : built)
+        QCOMPARE(bodyText(slot->value()), expected);
 }
 
 QTEST_MAIN(TestExportService)
