@@ -376,6 +376,15 @@ void TestSavedAnswersScreens::otherCopysSaveShowsOnActivation()
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(list->window());
     QTRY_COMPARE(list->model()->rowCount(), 2);
+
+    // With rows shown, a reload on activation keeps them in view throughout.
+    QVERIFY(list->table()->isVisible());
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QVERIFY(list->isLoading());
+    QVERIFY(list->table()->isVisible());
+    QTRY_VERIFY(!list->isLoading());
+    QVERIFY(list->table()->isVisible());
 }
 
 void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures_data()

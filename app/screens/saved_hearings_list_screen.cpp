@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -163,9 +164,15 @@ SavedHearingsListScreen::~SavedHearingsListScreen() = default;
 
 void SavedHearingsListScreen::_refresh()
 {
+    load(Progress::Shown);
+}
+
+void SavedHearingsListScreen::load(Progress progress)
+{
     const int generation = ++m_loadGeneration;
     m_loading = true;
-    showView(View::Loading);
+    if (progress == Progress::Shown)
+        showView(View::Loading);
     SavedList::_load(this, [this, generation](StoreResult<QList<SavedListEntry>> result) {
         // A later reload supersedes this one.
         if (generation != m_loadGeneration || !NavigationStack::isMounted(this))
@@ -175,7 +182,10 @@ void SavedHearingsListScreen::_refresh()
             showView(View::Error);
             return;
         }
+        // A reload in the background leaves the reader where they were.
+        const int scrolled = m_table->verticalScrollBar()->value();
         m_model->setEntries(result.takeValue());
+        m_table->verticalScrollBar()->setValue(scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         updateCount();
     });
@@ -201,8 +211,9 @@ bool SavedHearingsListScreen::event(QEvent *event)
 {
     // Back in front: another copy of the program may have saved meanwhile.
     // (Activation reaches the widgets of a window as WindowActivate.)
+    // The rows stay in view while the stores are read again.
     if (event->type() == QEvent::WindowActivate && isVisible() && !m_loading)
-        _refresh();
+        load(Progress::Hidden);
     return PageScaffold::event(event);
 }
 

@@ -43,7 +43,10 @@ protected:
 
 private:
     enum class View { Loading, Error, Empty, Table };
+    // Whether a load shows the progress view or keeps what is shown until it is done.
+    enum class Progress { Shown, Hidden };
 
+    void load(Progress progress);
     void showView(View view);
     void updateCount();
     const SavedListEntry &entryAt(int sourceRow) const;
