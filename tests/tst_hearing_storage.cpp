@@ -70,6 +70,7 @@ private Q_SLOTS:
     void unreadableListIsNeverOverwritten_data();
     void unreadableListIsNeverOverwritten();
     void oneCutCharacterLeavesTheListReadable();
+    void numbersOfOtherInterviewsKeepTheirText();
     void refusedWriteIsReported();
     void storeErrorsArePassedOn();
     void destroyedContextIsNotCalledBack();
@@ -213,6 +214,19 @@ void TestHearingStorage::oneCutCharacterLeavesTheListReadable()
     QCOMPARE(loaded.value().at(2).customerName(), u"𠮷田"_s);
     QVERIFY(upsert(hearing(u"d"_s, u"新規"_s)));
     QCOMPARE(ids(loadAll().value()), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+}
+
+// Saving one interview writes the others back as they were read, numbers too.
+void TestHearingStorage::numbersOfOtherInterviewsKeepTheirText()
+{
+    const QString numbers = uR"("extra":{"big":12345678901234567890123,"area":120.50,"e":1E3,"n":-7,"f":0.25})"_s;
+    QString stored = storedJson(u"a"_s, u"山田"_s, u"2024-05-01T09:30:00.000"_s);
+    stored.replace(uR"("planType":"新築")"_s, uR"("planType":"新築",)"_s + numbers);
+    m_store->setValue(kKey, "[" + stored.toUtf8() + "]");
+
+    QVERIFY(upsert(hearing(u"b"_s, u"佐藤"_s)));
+    const QString after = m_store->text(kKey);
+    QVERIFY2(after.startsWith(u"["_s + stored + u","_s), qPrintable(after));
 }
 
 void TestHearingStorage::refusedWriteIsReported()

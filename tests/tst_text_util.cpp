@@ -20,7 +20,11 @@ private Q_SLOTS:
     void isoRoundTrip();
     void isoRejects_data();
     void isoRejects();
+    void farYearsWithAZone_data();
+    void farYearsWithAZone();
     void dumpEscapesMinimally();
+    void numbersKeepTheirText_data();
+    void numbersKeepTheirText();
     void clockIsReplaceable();
 };
 
@@ -105,12 +109,72 @@ void TestTextUtil::isoRejects()
     QVERIFY(!LocalDateTime::parseIso(text));
 }
 
+void TestTextUtil::farYearsWithAZone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year");
+    QTest::newRow("six-digit year") << u"202603-07-09T05:00:00+09:00"_s << 202603;
+    QTest::newRow("before the common era") << u"-012345-07-01T12:00:00Z"_s << -12345;
+    // Past the last year a stored time stamp can hold once in local time.
+    QTest::newRow("beyond the last year") << u"999999-12-31T23:59:59-23:59"_s << 0;
+}
+
+// A zone designator is applied over the whole range of years the text allows,
+// not only the few centuries a nanosecond clock holds.
+void TestTextUtil::farYearsWithAZone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    const std::optional<LocalDateTime> parsed = LocalDateTime::parseIso(text);
+    if (year == 0) {
+        QVERIFY(!parsed);
+        return;
+    }
+    QVERIFY(parsed && parsed->isValid());
+    QCOMPARE(parsed->year(), year);
+    QCOMPARE(LocalDateTime::parseIso(parsed->toIsoString()), parsed);
+}
+
 void TestTextUtil::dumpEscapesMinimally()
 {
     Json object = Json::object();
     object["a"] = JsonUtil::toStd(u"\"\\/山田\u0001\b\t\n\f\r\u001f\u007f😀"_s);
     QCOMPARE(JsonUtil::dumpText(object),
              uR"({"a":"\"\\/山田\u0001\b\t\n\f\r\u001f)"_s + u"\u007f😀\"}"_s);
+}
+
+void TestTextUtil::numbersKeepTheirText_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("readAsNumber");
+    QTest::newRow("integer") << u"42"_s << true;
+    QTest::newRow("negative") << u"-7"_s << true;
+    QTest::newRow("largest unsigned") << u"18446744073709551615"_s << true;
+    QTest::newRow("23 digits") << u"12345678901234567890123"_s << false;
+    QTest::newRow("below the smallest integer") << u"-9223372036854775809"_s << false;
+    QTest::newRow("fraction") << u"0.25"_s << true;
+    QTest::newRow("whole double") << u"5.0"_s << true;
+    QTest::newRow("trailing zero") << u"120.50"_s << false;
+    QTest::newRow("exponent") << u"1E3"_s << false;
+    QTest::newRow("small exponent") << u"2.5e-7"_s << false;
+    QTest::newRow("more digits than a double") << u"3.14159265358979323846"_s << false;
+}
+
+// Stored numbers are written back as they were read, whatever a double makes
+// of them; those it keeps exactly are still numbers to the code that reads them.
+void TestTextUtil::numbersKeepTheirText()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, readAsNumber);
+    const QString text = uR"({"a":[%1,{"b":%1}],"c":%1})"_s.arg(number);
+
+    const Json value = JsonUtil::parse(text.toStdString(), u"unreadable"_s);
+    QCOMPARE(JsonUtil::dumpText(value), text);
+    QCOMPARE(value["c"].is_number(), readAsNumber);
+    QCOMPARE(JsonUtil::scalarText(value["c"]), number);
+    const Json copy = value;
+    QVERIFY(copy == value);
+    QCOMPARE(JsonUtil::dumpText(copy), text);
 }
 
 void TestTextUtil::clockIsReplaceable()

@@ -4,18 +4,100 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace JsonUtil {
 
+namespace {
+
+// Writes the compact form of nlohmann's dump(), except that a number kept as
+// its text (rawNumber) is written as that text. Scalars go through nlohmann's
+// own serializer, so strings and numbers come out exactly as dump() writes
+// them.
+class Writer final
+{
+public:
+    explicit Writer(std::string &out)
+        : m_out(out)
+        , m_scalars(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace)
+    {
+    }
+
+    void write(const Json &value)
+    {
+        switch (value.type()) {
+        case Json::value_t::object: {
+            m_out.push_back('{');
+            bool first = true;
+            for (const auto &[key, member] : value.get_ref<const Json::object_t &>()) {
+                if (!first)
+                    m_out.push_back(',');
+                first = false;
+                writeKey(key);
+                m_out.push_back(':');
+                write(member);
+            }
+            m_out.push_back('}');
+            return;
+        }
+        case Json::value_t::array: {
+            m_out.push_back('[');
+            bool first = true;
+            for (const Json &element : value.get_ref<const Json::array_t &>()) {
+                if (!first)
+                    m_out.push_back(',');
+                first = false;
+                write(element);
+            }
+            m_out.push_back(']');
+            return;
+        }
+        case Json::value_t::binary:
+            if (const std::optional<std::string_view> text = rawNumberText(value)) {
+                m_out.append(*text);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        m_scalars.dump(value, false, false, 0);
+    }
+
+private:
+    void writeKey(const std::string &key)
+    {
+        const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+        });
+        if (plain) {
+            m_out.push_back('"');
+            m_out.append(key);
+            m_out.push_back('"');
+        } else {
+            m_scalars.dump(Json(key), false, false, 0);
+        }
+    }
+
+    std::string &m_out;
+    nlohmann::detail::serializer<Json> m_scalars;
+};
+
+} // namespace
+
 std::string dump(const Json &value)
 {
-    // nlohmann's compact form already escapes exactly the quotation mark, the
-    // reverse solidus and control characters (lowercase \u00xx) when
-    // ensure_ascii is off. Invalid UTF-8 cannot come from QString.
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // nlohmann's compact form escapes exactly the quotation mark, the reverse
+    // solidus and control characters (lowercase \u00xx) when ensure_ascii is
+    // off. Invalid UTF-8 cannot come from QString.
+    std::string out;
+    Writer(out).write(value);
+    return out;
 }
 
 QString dumpText(const Json &value)
@@ -110,6 +192,62 @@ TextScan scanText(std::string_view text)
 
 } // namespace
 
+namespace {
+
+// Builds the document like nlohmann's own parser, except that a number whose
+// text would not come back the same from dump() (more digits than a double
+// holds, "1.50", "1E3") is kept as its text.
+class KeepingNumbersParser final
+{
+public:
+    explicit KeepingNumbersParser(Json &root)
+        : m_dom(root, true)
+        , m_serializer(nlohmann::detail::output_adapter<char, std::string>(m_written), ' ')
+    {
+    }
+
+    bool null() { return m_dom.null(); }
+    bool boolean(bool value) { return m_dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return m_dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return m_dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const std::string &text)
+    {
+        m_written.clear();
+        m_serializer.dump(Json(value), false, false, 0);
+        if (m_written == text)
+            return m_dom.number_float(value, text);
+        Json::binary_t raw(std::vector<std::uint8_t>(text.begin(), text.end()), kRawNumberSubtype);
+        return m_dom.binary(raw);
+    }
+    bool string(std::string &value) { return m_dom.string(value); }
+    bool binary(Json::binary_t &value) { return m_dom.binary(value); }
+    bool start_object(std::size_t elements) { return m_dom.start_object(elements); }
+    bool key(std::string &value) { return m_dom.key(value); }
+    bool end_object() { return m_dom.end_object(); }
+    bool start_array(std::size_t elements) { return m_dom.start_array(elements); }
+    bool end_array() { return m_dom.end_array(); }
+    template<class Exception>
+    bool parse_error(std::size_t position, const std::string &token, const Exception &error)
+    {
+        return m_dom.parse_error(position, token, error);
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    std::string m_written;
+    nlohmann::detail::serializer<Json> m_serializer;
+};
+
+Json parseKeepingNumbers(std::string_view text)
+{
+    Json root;
+    KeepingNumbersParser parser(root);
+    Json::sax_parse(text.begin(), text.end(), &parser);
+    return root;
+}
+
+} // namespace
+
 Json parse(std::string_view utf8, const QString &errorMessage)
 {
     const TextScan scan = scanText(utf8);
@@ -117,14 +255,24 @@ Json parse(std::string_view utf8, const QString &errorMessage)
         throw FormatError(errorMessage);
     try {
         if (scan.loneSurrogates.empty())
-            return Json::parse(utf8.begin(), utf8.end());
+            return parseKeepingNumbers(utf8);
         std::string mended(utf8);
         for (const std::size_t at : scan.loneSurrogates)
             mended.replace(at, 6, "\\ufffd");
-        return Json::parse(mended.begin(), mended.end());
+        return parseKeepingNumbers(mended);
     } catch (const Json::exception &) {
         throw FormatError(errorMessage);
     }
+}
+
+std::optional<std::string_view> rawNumberText(const Json &value)
+{
+    if (!value.is_binary())
+        return std::nullopt;
+    const Json::binary_t &bytes = value.get_binary();
+    if (!bytes.has_subtype() || bytes.subtype() != kRawNumberSubtype)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size());
 }
 
 QString scalarText(const Json &value)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,8 @@ QString toQString(std::string_view utf8);
 
 // Compact text: no white space between tokens; only the quotation mark, the
 // reverse solidus and control characters are escaped (lowercase \u00xx),
-// everything else, "/" and non-ASCII included, is written as itself.
+// everything else, "/" and non-ASCII included, is written as itself. Numbers
+// read by parse() are written as they were read.
 std::string dump(const Json &value);
 QString dumpText(const Json &value);
 
@@ -33,6 +36,13 @@ inline constexpr int kMaxDepth = 256;
 // pair) is read as U+FFFD, so that one such character does not make the
 // whole text unreadable.
 Json parse(std::string_view utf8, const QString &errorMessage);
+
+// A number whose text dump() would not give back ("1.50", a 23-digit integer)
+// is read as a binary value of this subtype holding the text as written, so
+// that it is written back unchanged. Code that reads numbers sees it as "not a
+// number"; scalarText() gives its text.
+inline constexpr std::uint64_t kRawNumberSubtype = 0x4e; // 'N'
+std::optional<std::string_view> rawNumberText(const Json &value);
 
 // Text form of a scalar element: strings unchanged, numbers and booleans in
 // their JSON spelling, null as "", arrays and objects as compact JSON.

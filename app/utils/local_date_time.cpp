@@ -17,6 +17,16 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
+// The local time of a moment given in seconds since the epoch. Through
+// QDateTime alone: std::chrono's system clock counts nanoseconds and
+// overflows some 292 years from 1970.
+LocalDateTime localAt(qint64 epochSeconds, int microsecond)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(epochSeconds, Qt::LocalTime);
+    const QTime time = local.time();
+    return LocalDateTime(local.date(), time.hour(), time.minute(), time.second(), microsecond);
+}
+
 } // namespace
 
 LocalDateTime::LocalDateTime(QDate date, int hour, int minute, int second, int microsecond)
@@ -33,15 +43,13 @@ LocalDateTime LocalDateTime::fromTimePoint(std::chrono::system_clock::time_point
     using namespace std::chrono;
     const qint64 micros = duration_cast<microseconds>(instant.time_since_epoch()).count();
     const qint64 seconds = floorDiv(micros, kMicrosPerSecond);
-    const int microsecond = int(micros - seconds * kMicrosPerSecond);
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
-    const QTime time = local.time();
-    return LocalDateTime(local.date(), time.hour(), time.minute(), time.second(), microsecond);
+    return localAt(seconds, int(micros - seconds * kMicrosPerSecond));
 }
 
 LocalDateTime LocalDateTime::fromMSecsSinceEpoch(qint64 msecs)
 {
-    return fromTimePoint(std::chrono::system_clock::time_point(std::chrono::milliseconds(msecs)));
+    const qint64 seconds = floorDiv(msecs, 1000);
+    return localAt(seconds, int(msecs - seconds * 1000) * 1000);
 }
 
 std::optional<LocalDateTime> LocalDateTime::parseIso(QStringView text)
@@ -84,10 +92,11 @@ std::optional<LocalDateTime> LocalDateTime::parseIso(QStringView text)
             offsetSeconds = -offsetSeconds;
     }
     const QDateTime utc(date, QTime(hour, minute, second), Qt::UTC);
-    const qint64 epochSeconds = utc.toSecsSinceEpoch() - offsetSeconds;
-    using namespace std::chrono;
-    const auto instant = system_clock::time_point(seconds(epochSeconds) + microseconds(microsecond));
-    return fromTimePoint(instant);
+    const LocalDateTime local = localAt(utc.toSecsSinceEpoch() - offsetSeconds, microsecond);
+    // A moment that lands outside the years a stored time stamp can hold.
+    if (!local.isValid() || local.year() < -999999 || local.year() > 999999)
+        return std::nullopt;
+    return local;
 }
 
 QString LocalDateTime::toIsoString() const
