@@ -21,11 +21,14 @@ if(MSVC)
     endif()
 else()
     target_compile_options(polanica_flags INTERFACE
-        -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+        -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
         -Woverloaded-virtual -Wimplicit-fallthrough
         # Options structs are filled with designated initializers that name
         # only what differs from the members' defaults.
         -Wno-missing-field-initializers)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(polanica_flags INTERFACE -Wshadow=local)
+    endif()
     if(POLANICA_WERROR)
         target_compile_options(polanica_flags INTERFACE -Werror)
     endif()

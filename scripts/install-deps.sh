@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libfontconfig-dev
   nlohmann-json3-dev
   libcairo2-dev libharfbuzz-dev libfreetype-dev
   libbenchmark-dev
@@ -15,6 +15,7 @@ packages=(
   xvfb x11-utils xdotool imagemagick libx11-dev
   dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
   mingw-w64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  clang clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

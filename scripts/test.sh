@@ -6,7 +6,12 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/fetch-assets.sh
 
-preset="${POLANICA_PRESET:-ci}"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The optimised build first, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the fuzz targets run for a bounded time.
+# POLANICA_PRESETS="ci" runs only the first.
+for preset in ${POLANICA_PRESETS:-ci asan}; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

@@ -71,7 +71,13 @@ class EventRecorderPlugin final : public QAccessibleBridgePlugin
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "accessible_event_recorder.json")
 
 public:
-    QAccessibleBridge *create(const QString &) override { return new EventRecorder; }
+    // Qt keeps the bridge until the process ends without deleting it: one
+    // instance, reachable from here.
+    QAccessibleBridge *create(const QString &) override
+    {
+        static EventRecorder *recorder = new EventRecorder;
+        return recorder;
+    }
 };
 
 Q_IMPORT_PLUGIN(EventRecorderPlugin)

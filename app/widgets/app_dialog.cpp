@@ -89,6 +89,9 @@ AppDialog::AppDialog(QWidget *anchor)
             done(kDismissed);
     });
     connect(m_scrim, &DialogScrim::resized, this, &AppDialog::reposition);
+    // Deleted with the scrim, this dialog must not touch it: by then it is no
+    // longer a DialogScrim, only the QWidget deleting its children.
+    connect(m_scrim, &DialogScrim::destroying, this, [this] { m_scrim = nullptr; });
 }
 
 AppDialog::~AppDialog()

@@ -32,6 +32,7 @@ DialogScrim::DialogScrim(QWidget *window)
 // all the same.
 DialogScrim::~DialogScrim()
 {
+    Q_EMIT destroying();
     hide();
 }
 

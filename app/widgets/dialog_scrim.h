@@ -23,6 +23,9 @@ Q_SIGNALS:
     // A click on the veil itself, outside the dialog.
     void clicked();
     void resized();
+    // From the destructor, before the children (the dialog) are deleted and
+    // while this is still a DialogScrim.
+    void destroying();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_export.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,7 +10,7 @@
 // scroll area's viewport (or the window) above the control, so it is never
 // cut by the control's own parent, follows the control as the page scrolls
 // and takes no input.
-class FocusRing final : public QWidget
+class POLANICA_APP_EXPORT FocusRing final : public QWidget
 {
     Q_OBJECT
 
