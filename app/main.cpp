@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir)
+QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir, QWidget *parent)
 {
     // The arguments are passed on by the host and not used.
     Q_UNUSED(argc);
@@ -15,5 +15,5 @@ QWidget *polanica_app_create_root(int argc, const char *const *args, const char 
     // in the platform's application data folder); set before any store opens.
     QCoreApplication::setOrganizationName(u"Soramine"_s);
     QCoreApplication::setApplicationName(u"Polanica"_s);
-    return new PolanicaApp(QString::fromUtf8(assetsDir ? assetsDir : ""));
+    return new PolanicaApp(QString::fromUtf8(assetsDir ? assetsDir : ""), parent);
 }

@@ -34,7 +34,9 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
 
     m_stack = new NavigationStack(this);
     m_stack->setObjectName(u"navigationStack"_s);
-    m_stack->setFirstPage(new HomeScreen);
+    // Made inside the stack: a finished page tree given a new parent has every
+    // widget of it re-styled, which costs more than building it.
+    m_stack->setFirstPage(new HomeScreen(m_stack));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

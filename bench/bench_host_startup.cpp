@@ -75,15 +75,20 @@ private:
 int runHostChild(int &argc, char **argv)
 {
     // The same steps as host/main.cpp up to the event loop.
+    NativeHost::startFontWarmUp();
     NativeHost::attachConsole();
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    EngineWindow window(EngineProject::fromDataFolder(QStringLiteral(POLANICA_BENCH_DATA_DIR), {}));
-    if (!window.create(u"ポラニカアプリ"_s, QPoint(10, 10), QSize(1280, 720)))
-        return 1;
-    FirstFrameProbe probe(window.window());
-    const int code = QApplication::exec();
-    window.destroy();
+    int code = 1;
+    {
+        QApplication application(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        EngineWindow window(EngineProject::fromDataFolder(QStringLiteral(POLANICA_BENCH_DATA_DIR), {}));
+        if (window.create(u"ポラニカアプリ"_s, QPoint(10, 10), QSize(1280, 720))) {
+            FirstFrameProbe probe(window.window());
+            code = QApplication::exec();
+        }
+        window.destroy();
+    }
+    NativeHost::waitForFontWarmUp();
     return code;
 }
 

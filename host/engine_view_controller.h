@@ -19,9 +19,10 @@ QT_END_NAMESPACE
 class EngineViewController final
 {
 public:
-    // Loads the project's library, resolves its entry and calls it; the view
-    // it returns is sized to `size`. Failures leave no engine or no view.
-    EngineViewController(QSize size, const EngineProject &project);
+    // Loads the project's library, resolves its entry and calls it with
+    // `parent`; the view it returns is sized to `size`. Failures leave no
+    // engine or no view.
+    EngineViewController(QSize size, const EngineProject &project, QWidget *parent);
     // Destroys the view.
     ~EngineViewController();
     Q_DISABLE_COPY_MOVE(EngineViewController)

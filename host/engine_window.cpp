@@ -26,7 +26,9 @@ bool EngineWindow::onCreate()
         return false;
 
     m_viewController.reset();
-    m_viewController = std::make_unique<EngineViewController>(clientArea().size(), m_project);
+    // The view is made inside the window: moving a finished widget tree into
+    // another parent styles every widget of it again.
+    m_viewController = std::make_unique<EngineViewController>(clientArea().size(), m_project, window());
     if (!m_viewController->hasEngine() || !m_viewController->view())
         return false;
 

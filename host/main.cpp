@@ -37,10 +37,12 @@ int runApplication(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    NativeHost::startFontWarmUp();
     NativeHost::attachConsole();
     const bool comInitialized = NativeHost::initializeComApartment();
     // The COM apartment outlives the application object and its windows.
     const int exitCode = runApplication(argc, argv);
+    NativeHost::waitForFontWarmUp();
     if (comInitialized)
         NativeHost::uninitializeComApartment();
     return exitCode;

@@ -113,7 +113,9 @@ void Win32Window::setChildContent(QWidget *content)
     m_childContent = content;
     if (!m_window || !content)
         return;
-    content->setParent(m_window.get());
+    // setParent() re-styles the whole tree even for the same parent.
+    if (content->parentWidget() != m_window.get())
+        content->setParent(m_window.get());
     content->setGeometry(clientArea());
     // A reparented widget is hidden until shown; it appears with the window.
     content->show();

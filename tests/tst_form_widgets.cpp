@@ -1,3 +1,5 @@
+#include "theme/app_typography.h"
+#include "widgets/app_text.h"
 #include "widgets/labeled_text_field.h"
 #include "widgets/outline_dropdown_field.h"
 #include "widgets/section_card.h"
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void dropdownAndFieldLookAlike();
 
     void sectionCardLayout();
+    void paragraphHeightFollowsItsText();
 
 private:
     template <typename Field>
@@ -381,4 +384,33 @@ void TestFormWidgets::sectionCardLayout()
 }
 
 QTEST_MAIN(TestFormWidgets)
+// A paragraph remembers its height for a width, but never past a change of
+// what the height depends on.
+void TestFormWidgets::paragraphHeightFollowsItsText()
+{
+    QLabel *paragraph = AppText::paragraph(u"短い文"_s, AppTypography::bodyLarge);
+    m_layout->addWidget(paragraph);
+    QLabel reference;
+    reference.setTextFormat(Qt::RichText);
+    reference.setWordWrap(true);
+    const auto expected = [&reference, paragraph](int width) {
+        reference.setFont(paragraph->font());
+        reference.setText(paragraph->text());
+        return reference.heightForWidth(width);
+    };
+
+    const int oneLine = paragraph->heightForWidth(300);
+    QCOMPARE(oneLine, expected(300));
+    AppText::setParagraphText(paragraph, u"家づくりの希望とこれからの暮らしを整理できます。"_s.repeated(6));
+    QCOMPARE(paragraph->heightForWidth(300), expected(300));
+    QVERIFY(paragraph->heightForWidth(300) > oneLine);
+    QCOMPARE(paragraph->heightForWidth(150), expected(150));
+    QFont larger = paragraph->font();
+    larger.setPixelSize(larger.pixelSize() * 2);
+    paragraph->setFont(larger);
+    QCOMPARE(paragraph->heightForWidth(150), expected(150));
+    paragraph->setContentsMargins(0, 10, 0, 10);
+    QCOMPARE(paragraph->heightForWidth(150), expected(150) + 20);
+}
+
 #include "tst_form_widgets.moc"

@@ -1,6 +1,7 @@
 #include "app_text.h"
 
 #include "balanced_label.h"
+#include "paragraph_label.h"
 
 #include <QLabel>
 
@@ -49,7 +50,7 @@ QLabel *heading(const QString &text, const TextStyle &style, QRgb color, QWidget
 
 QLabel *paragraph(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
 {
-    auto *result = new QLabel(parent);
+    auto *result = new ParagraphLabel(parent);
     result->setTextFormat(Qt::RichText);
     result->setFont(AppTypography::font(style));
     result->setWordWrap(true);

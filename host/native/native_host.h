@@ -58,4 +58,12 @@ void setProgramIcon(WindowHandle window);
 // Sorts a native message (a MSG on Windows) into what the host reacts to.
 NativeMessage classifyMessage(const void *message);
 
+// Starts, on a thread of its own, the set-up of the system's font lookup that
+// the first text drawn waits for: fontconfig's configuration and font list on
+// Linux (as long as creating the application object), which would otherwise be
+// read on the UI thread when the app registers its fonts. Nothing on Windows.
+// waitForFontWarmUp() joins the thread; call it before the program ends.
+void startFontWarmUp();
+void waitForFontWarmUp();
+
 } // namespace NativeHost

@@ -1,5 +1,9 @@
 #include "native_host.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 // Outside Windows the process already has its standard streams, needs no COM
 // and no title-bar theme, and takes its arguments in the locale's encoding,
 // which the program assumes to be UTF-8, as Qt does.
@@ -35,6 +39,28 @@ void setProgramIcon(WindowHandle) { }
 NativeMessage classifyMessage(const void *)
 {
     return {};
+}
+
+namespace {
+std::thread &fontWarmUpThread()
+{
+    static std::thread thread;
+    return thread;
+}
+} // namespace
+
+void startFontWarmUp()
+{
+    // fontconfig makes its configuration once, atomically: whichever thread
+    // comes first does the work, a later caller takes the finished one.
+    if (!fontWarmUpThread().joinable())
+        fontWarmUpThread() = std::thread([] { FcInit(); });
+}
+
+void waitForFontWarmUp()
+{
+    if (fontWarmUpThread().joinable())
+        fontWarmUpThread().join();
 }
 
 } // namespace NativeHost

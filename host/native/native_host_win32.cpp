@@ -97,6 +97,10 @@ void attachConsole()
     std::ios::sync_with_stdio();
 }
 
+void startFontWarmUp() { }
+
+void waitForFontWarmUp() { }
+
 bool initializeComApartment()
 {
     // Succeeds also when the thread is already in a single-threaded apartment

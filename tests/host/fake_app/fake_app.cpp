@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 #if defined(FAKE_APP_ROOT)
 
-QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir)
+QWidget *polanica_app_create_root(int argc, const char *const *args, const char *assetsDir, QWidget *parent)
 {
-    auto *root = new QWidget;
+    auto *root = new QWidget(parent);
     root->setObjectName(u"fakeRoot"_s);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -36,7 +36,7 @@ QWidget *polanica_app_create_root(int argc, const char *const *args, const char 
 
 #elif defined(FAKE_APP_NULL_ROOT)
 
-QWidget *polanica_app_create_root(int, const char *const *, const char *)
+QWidget *polanica_app_create_root(int, const char *const *, const char *, QWidget *)
 {
     return nullptr;
 }
