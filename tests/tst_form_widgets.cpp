@@ -1,5 +1,6 @@
 #include "theme/app_typography.h"
 #include "widgets/app_text.h"
+#include "widgets/paragraph_label.h"
 #include "widgets/labeled_text_field.h"
 #include "widgets/outline_dropdown_field.h"
 #include "widgets/section_card.h"
@@ -384,33 +385,40 @@ void TestFormWidgets::sectionCardLayout()
 }
 
 QTEST_MAIN(TestFormWidgets)
-// A paragraph remembers its height for a width, but never past a change of
-// what the height depends on.
+// A paragraph's lines stand its line height apart; it remembers its height
+// for a width, but never past a change of what the height depends on.
 void TestFormWidgets::paragraphHeightFollowsItsText()
 {
-    QLabel *paragraph = AppText::paragraph(u"短い文"_s, AppTypography::bodyLarge);
+    auto *paragraph = qobject_cast<ParagraphLabel *>(AppText::paragraph(u"短い文"_s, AppTypography::bodyLarge));
+    QVERIFY(paragraph);
     m_layout->addWidget(paragraph);
-    QLabel reference;
-    reference.setTextFormat(Qt::RichText);
-    reference.setWordWrap(true);
-    const auto expected = [&reference, paragraph](int width) {
-        reference.setFont(paragraph->font());
-        reference.setText(paragraph->text());
-        return reference.heightForWidth(width);
-    };
+    const int line = paragraph->lineHeight();
+    QCOMPARE(line, qRound(16 * 1.45));
 
-    const int oneLine = paragraph->heightForWidth(300);
-    QCOMPARE(oneLine, expected(300));
+    QCOMPARE(paragraph->heightForWidth(300), line);
     AppText::setParagraphText(paragraph, u"家づくりの希望とこれからの暮らしを整理できます。"_s.repeated(6));
-    QCOMPARE(paragraph->heightForWidth(300), expected(300));
-    QVERIFY(paragraph->heightForWidth(300) > oneLine);
-    QCOMPARE(paragraph->heightForWidth(150), expected(150));
+    const int wide = paragraph->heightForWidth(300);
+    QVERIFY(wide > 2 * line);
+    QCOMPARE(wide % line, 0);
+    const int narrow = paragraph->heightForWidth(150);
+    QVERIFY(narrow > wide);
+    QCOMPARE(paragraph->text(), u"家づくりの希望とこれからの暮らしを整理できます。"_s.repeated(6));
+    QCOMPARE(paragraph->accessibleName(), paragraph->text());
+
+    AppText::setParagraphText(paragraph, u"一行目\n二行目"_s);
+    QCOMPARE(paragraph->heightForWidth(300), 2 * line);
+    AppText::setParagraphText(paragraph, u"家づくりの希望とこれからの暮らしを整理できます。"_s.repeated(6));
+    QCOMPARE(paragraph->heightForWidth(150), narrow);
     QFont larger = paragraph->font();
     larger.setPixelSize(larger.pixelSize() * 2);
     paragraph->setFont(larger);
-    QCOMPARE(paragraph->heightForWidth(150), expected(150));
+    QVERIFY(paragraph->heightForWidth(150) > narrow);
+    const int large = paragraph->heightForWidth(150);
     paragraph->setContentsMargins(0, 10, 0, 10);
-    QCOMPARE(paragraph->heightForWidth(150), expected(150) + 20);
+    QCOMPARE(paragraph->heightForWidth(150), large + 20);
+    QVERIFY(paragraph->heightForWidth(0) > 0);
+    QVERIFY(paragraph->minimumSizeHint().width() > 0);
+    QVERIFY(paragraph->sizeHint().height() >= line);
 }
 
 #include "tst_form_widgets.moc"

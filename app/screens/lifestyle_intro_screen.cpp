@@ -629,11 +629,9 @@ QWidget *LifestyleIntroScreen::_buildStory()
     boxLayout->setContentsMargins(20, 18, 20, 18);
     const QString story = r.story();
     const bool blank = TextUtil::isBlank(story);
-    QLabel *storyLabel = AppText::paragraph(blank ? u"楽しみな暮らしは、あとから追加できます。"_s : story, kStory,
-                                            blank ? AppColors::onSurfaceVariant : AppColors::onSurface);
+    QLabel *storyLabel = AppText::selectableParagraph(blank ? u"楽しみな暮らしは、あとから追加できます。"_s : story,
+                                                      kStory, blank ? AppColors::onSurfaceVariant : AppColors::onSurface);
     storyLabel->setObjectName(u"lifestyle-story"_s);
-    storyLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    storyLabel->setCursor(Qt::IBeamCursor);
     boxLayout->addWidget(storyLabel);
     layout->addWidget(box);
     layout->addWidget(AppText::label(u"設計や設備の実現が確定した内容ではありません。"_s, AppTypography::bodySmall,

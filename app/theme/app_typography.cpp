@@ -17,6 +17,12 @@ QFont font(const TextStyle &style)
     result.setFamilies({fontFamily()});
     result.setPixelSize(style.pixelSize);
     result.setWeight(static_cast<QFont::Weight>(style.weight));
+#ifndef Q_OS_WIN
+    // FreeType's hinting of the many-stroked kana and kanji outlines was a
+    // third of the work before the first frame; unhinted, they look the same
+    // at these sizes. Windows keeps its own rendering.
+    result.setHintingPreference(QFont::PreferNoHinting);
+#endif
     return result;
 }
 

@@ -50,11 +50,23 @@ QLabel *heading(const QString &text, const TextStyle &style, QRgb color, QWidget
 
 QLabel *paragraph(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
 {
-    auto *result = new ParagraphLabel(parent);
+    auto *result = new ParagraphLabel(qRound(style.pixelSize * style.lineHeight), parent);
+    result->setFont(AppTypography::font(style));
+    setTextColor(result, color);
+    setParagraphText(result, text);
+    return result;
+}
+
+QLabel *selectableParagraph(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
+{
+    // Selection needs QLabel's own text control, and with it rich text for
+    // the line height.
+    auto *result = new QLabel(parent);
     result->setTextFormat(Qt::RichText);
     result->setFont(AppTypography::font(style));
     result->setWordWrap(true);
-    result->setTextInteractionFlags(Qt::NoTextInteraction);
+    result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    result->setCursor(Qt::IBeamCursor);
     result->setProperty(kLineHeightProperty, qRound(style.pixelSize * style.lineHeight));
     setTextColor(result, color);
     setParagraphText(result, text);
@@ -63,7 +75,10 @@ QLabel *paragraph(const QString &text, const TextStyle &style, QRgb color, QWidg
 
 void setParagraphText(QLabel *label, const QString &text)
 {
-    label->setText(paragraphHtml(text, label->property(kLineHeightProperty).toInt()));
+    if (auto *paragraph = qobject_cast<ParagraphLabel *>(label))
+        paragraph->setParagraph(text);
+    else
+        label->setText(paragraphHtml(text, label->property(kLineHeightProperty).toInt()));
     // The accessible text is the plain one.
     label->setAccessibleName(text);
 }

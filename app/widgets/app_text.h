@@ -24,10 +24,13 @@ POLANICA_APP_EXPORT QLabel *heading(const QString &text, const TextStyle &style,
                                     QRgb color = AppColors::onSurface, QWidget *parent = nullptr);
 
 // A label whose lines (wrapped, or broken at "\n") stand `style.lineHeight`
-// times the size apart.
+// times the size apart (a ParagraphLabel).
 POLANICA_APP_EXPORT QLabel *paragraph(const QString &text, const TextStyle &style,
                                       QRgb color = AppColors::onSurface, QWidget *parent = nullptr);
-// Replaces the text of a label made by paragraph().
+// The same, selectable with the mouse and the keyboard.
+POLANICA_APP_EXPORT QLabel *selectableParagraph(const QString &text, const TextStyle &style,
+                                                QRgb color = AppColors::onSurface, QWidget *parent = nullptr);
+// Replaces the text of a label made by paragraph() or selectableParagraph().
 POLANICA_APP_EXPORT void setParagraphText(QLabel *label, const QString &text);
 
 } // namespace AppText
