@@ -5,7 +5,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +14,7 @@ namespace JsonUtil {
 namespace {
 
 // Writes the compact form of nlohmann's dump(), except that a number kept as
-// its text (rawNumber) is written as that text. Scalars go through nlohmann's
+// its text (rawNumberText) is written as that text. Scalars go through nlohmann's
 // own serializer, so strings and numbers come out exactly as dump() writes
 // them.
 class Writer final
