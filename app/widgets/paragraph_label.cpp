@@ -13,6 +13,8 @@ namespace {
 constexpr int kPreferredWidthInEms = 40;
 // A width no line of a paragraph reaches.
 constexpr int kUnwrapped = 1'000'000;
+// Line counts kept for this many widths at most.
+constexpr qsizetype kRememberedWidths = 32;
 
 } // namespace
 
@@ -72,6 +74,9 @@ int ParagraphLabel::layoutAt(int textWidth) const
         }
         m_layout->endLayout();
         m_layoutWidth = textWidth;
+        // Resizing the window by hand asks for a new width at every step.
+        if (m_lineCounts.size() >= kRememberedWidths)
+            m_lineCounts.clear();
         m_lineCounts.insert(textWidth, lines);
     }
     return m_layout->lineCount();
