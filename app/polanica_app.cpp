@@ -23,6 +23,10 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
     AppAccessibility::installFactory();
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::apply(*application);
+    // Before the event loop runs, a new application font reaches no existing
+    // widget, and the host's window was made with the system's font: set on
+    // the view, the application's font is what every page inherits.
+    setFont(QApplication::font());
     FocusNavigator::install();
     // The toolkit's own few texts (the back button's tooltip among them) are
     // English; every text of the application is Japanese.

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void draftWithMistypedSection();
     void savedAnswersOpenTheList();
     void cardReloadsWhenTheWindowIsActivatedAgain();
+    void insideAHostWindowNothingIsReadBeforeItShows();
 
 private:
     HomeScreen *home() const;
@@ -497,4 +498,45 @@ void TestHomeScreen::cardReloadsWhenTheWindowIsActivatedAgain()
 }
 
 QTEST_MAIN(TestHomeScreen)
+
+// As the host starts it: the window, made with the system's font before the
+// application exists, holds the view while it is hidden.
+void TestHomeScreen::insideAHostWindowNothingIsReadBeforeItShows()
+{
+    HearingFormData record;
+    record.lifestyleReflection.started = true;
+    LifestyleDraftStore::save(record, u"lifestyle"_s);
+    LifestyleDraftStore::waitForPendingWrites();
+    const int readsBefore = m_store->readCount();
+
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(QFont(u"DejaVu Sans"_s, 9));
+    auto window = std::make_unique<QWidget>();
+    window->resize(1280, 720);
+    PolanicaApp view(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR), window.get());
+    QApplication::setFont(applicationFont);
+    view.resize(window->size());
+    auto *page = qobject_cast<HomeScreen *>(view.navigationStack()->firstPage());
+    QVERIFY(page);
+
+    // Drawn while hidden, as the host draws its first frame: no store is read.
+    const QPixmap firstFrame = window->grab();
+    Q_UNUSED(firstFrame);
+    LifestyleDraftStore::waitForPendingWrites();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_store->readCount(), readsBefore);
+    QVERIFY(!page->resumeCard()->isVisibleTo(page));
+
+    // Every page inherits the application's font, not the window's.
+    QCOMPARE(page->scrollArea()->font().families().value(0), u"Noto Sans JP"_s);
+    QCOMPARE(page->findChild<QPushButton *>(u"startInterviewButton"_s)->font().families().value(0),
+             u"Noto Sans JP"_s);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(page->resumeCard()->isVisible());
+    QVERIFY(m_store->readCount() > readsBefore);
+    QVERIFY(page->resumeCard()->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
+}
+
 #include "tst_home_screen.moc"

@@ -155,6 +155,7 @@ QString HomeScreen::_stepLabel(const QString &step)
 void HomeScreen::rebuild()
 {
     auto *fresh = new LifestyleResumeCard;
+    fresh->reload();
     delete contentLayout()->replaceWidget(m_resumeCard, fresh);
     // The old card may be inside its own callback; let it finish first.
     m_resumeCard->hide();
@@ -188,8 +189,12 @@ void HomeScreen::showEvent(QShowEvent *event)
     PageScaffold::showEvent(event);
     if (event->spontaneous())
         return;
+    // The machine's draft is first read once the page is on screen, so the
+    // start-up opens no store before the home screen shows.
     if (m_shownBefore)
         rebuild();
+    else
+        m_resumeCard->reload();
     m_shownBefore = true;
 }
 

@@ -38,9 +38,9 @@ LifestyleResumeCard::LifestyleResumeCard(QString profileId, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // Nothing to show until the first load has answered.
+    // Nothing to show until the first load has answered; the page starts it
+    // (reload()) once it is on screen.
     hide();
-    _reload();
 }
 
 LifestyleResumeCard::~LifestyleResumeCard() = default;
