@@ -4,9 +4,11 @@
 #include "app_icons.h"
 #include "app_style.h"
 #include "app_typography.h"
+#include "font_directory.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 
 #include <utility>
@@ -288,6 +290,15 @@ bool registerAssets(const QString &assetsDir)
 {
     AppIcons::setAssetsDir(assetsDir);
     const QDir fonts(QDir(assetsDir).filePath(u"fonts"_s));
+    // Through the system's font cache where there is one: Qt's own
+    // registration reads every character of both fonts at each start. The
+    // fonts reach Qt only if its font database is filled after this; the
+    // family's styles tell.
+    if (FontDirectory::addCached(QFile::encodeName(fonts.absolutePath()).toStdString())) {
+        const QStringList styles = QFontDatabase::styles(AppTypography::fontFamily());
+        if (styles.contains(u"Regular"_s) && styles.contains(u"Bold"_s))
+            return true;
+    }
     const bool regular = addFont(fonts.filePath(u"NotoSansJP-Regular.ttf"_s));
     const bool bold = addFont(fonts.filePath(u"NotoSansJP-Bold.ttf"_s));
     return regular && bold;

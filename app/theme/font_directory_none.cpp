@@ -1,0 +1,10 @@
+#include "font_directory.h"
+
+namespace FontDirectory {
+
+bool addCached(const std::string &)
+{
+    return false;
+}
+
+} // namespace FontDirectory

@@ -1,0 +1,108 @@
+#include "theme/font_directory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fontconfig/fontconfig.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string utf8(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The files fontconfig lists for the bundled family, each as often as listed.
+QStringList listedFiles()
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Noto Sans JP"));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    QStringList files;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.append(QFile::decodeName(reinterpret_cast<const char *>(file)));
+    }
+    files.sort();
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return files;
+}
+
+} // namespace
+
+class TestFontDirectory final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void scannedOnceThenReadFromTheCache();
+    void missingFolderAddsNothing();
+
+private:
+    QTemporaryDir m_root;
+    QString m_fonts;
+    QString m_cache;
+};
+
+void TestFontDirectory::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    // A configuration of the test's own, so that the cache is written into
+    // the test's folder and not the machine's; the system's rules still apply.
+    m_cache = m_root.filePath(u"cache"_s);
+    const QString config = m_root.filePath(u"fonts.conf"_s);
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n<cachedir>%1</cachedir>\n"
+                              "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
+                   .arg(m_cache)
+                   .toUtf8());
+    file.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+    QVERIFY(FcInit());
+
+    m_fonts = m_root.filePath(u"fonts with spaces 家"_s);
+    QVERIFY(QDir().mkpath(m_fonts));
+    const QDir assets(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR) + u"/fonts"_s);
+    for (const QString &name : {u"NotoSansJP-Regular.ttf"_s, u"NotoSansJP-Bold.ttf"_s})
+        QVERIFY(QFile::copy(assets.filePath(name), QDir(m_fonts).filePath(name)));
+}
+
+void TestFontDirectory::scannedOnceThenReadFromTheCache()
+{
+    const QStringList expected{QDir(m_fonts).filePath(u"NotoSansJP-Bold.ttf"_s),
+                               QDir(m_fonts).filePath(u"NotoSansJP-Regular.ttf"_s)};
+    QVERIFY(listedFiles().isEmpty());
+
+    QVERIFY(FontDirectory::addCached(utf8(m_fonts)));
+    QCOMPARE(listedFiles(), expected);
+    // The scan left a cache that a later start reads instead of the files.
+    QCOMPARE(QDir(m_cache).entryList({u"*.cache-*"_s}, QDir::Files).size(), 1);
+    FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(utf8(m_fonts).c_str()), nullptr, nullptr);
+    QVERIFY(cache);
+    QCOMPARE(FcCacheNumFont(cache), 2);
+    FcDirCacheUnload(cache);
+
+    // Asked again (every new root view asks), nothing is added twice.
+    QVERIFY(FontDirectory::addCached(utf8(m_fonts)));
+    QCOMPARE(listedFiles(), expected);
+}
+
+void TestFontDirectory::missingFolderAddsNothing()
+{
+    const QStringList before = listedFiles();
+    QVERIFY(!FontDirectory::addCached(utf8(m_root.filePath(u"missing"_s))));
+    QCOMPARE(listedFiles(), before);
+}
+
+QTEST_GUILESS_MAIN(TestFontDirectory)
+#include "tst_font_directory.moc"
