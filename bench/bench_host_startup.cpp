@@ -3,10 +3,11 @@
 // the same size, measured in one run. Every iteration starts a fresh child
 // process of this program: "--child=host" goes through the host's own start-up
 // (EngineWindow loading the real app library from the build's data folder),
-// "--child=bare" shows a plain QWidget. A child prints "frame" once its first
-// on-screen paint has been flushed; the parent's clock runs from starting the
-// process to reading that line. The counters give the median of each and the
-// ratio polanica / bare window.
+// "--child=bare" shows a plain QWidget, "--child=text" the home screen's texts
+// in plain labels. A child prints "frame" once its first on-screen paint has
+// been flushed; the parent's clock runs from starting the process to reading
+// that line. The counters give the median of each, the ratio polanica / bare
+// window and the ratio polanica / text labels.
 //
 // Needs a display; under Xvfb, in an optimised build:
 //   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
@@ -22,7 +23,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QProcess>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -103,6 +107,42 @@ int runBareChild(int &argc, char **argv)
     return QApplication::exec();
 }
 
+// The home screen's texts in plain labels, in the bundled font registered the
+// usual way: what any Qt program pays to show this much Japanese text (font
+// lookup set-up, font files, glyphs), without the application.
+int runTextChild(int &argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const QString fonts = QStringLiteral(POLANICA_BENCH_DATA_DIR) + u"/assets/fonts/"_s;
+    QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Regular.ttf"_s);
+    QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Bold.ttf"_s);
+    QWidget window;
+    window.setWindowTitle(u"ポラニカアプリ"_s);
+    window.setGeometry(10, 10, 1280, 720);
+    auto *column = new QVBoxLayout(&window);
+    const auto add = [column](const QString &text, int pixelSize, int weight) {
+        auto *label = new QLabel(text);
+        QFont font(u"Noto Sans JP"_s);
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        label->setFont(font);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    };
+    add(u"ソラミネ"_s, 24, 700);
+    add(u"質問に答えながら、家づくりの希望とこれからの暮らしを整理できます"_s, 15, 400);
+    add(u"家づくりの希望を整理する"_s, 15, 700);
+    add(u"電話番号の下4桁で再開"_s, 15, 700);
+    add(u"保存した回答を見る・直す"_s, 15, 700);
+    add(u"名前や電話番号を入れる前でも、この端末に途中の回答を保存できます。\n"
+        u"電話番号を入力したあとの一時保存は、下4桁でも再開できます。"_s,
+        14, 400);
+    column->addStretch(1);
+    FirstFrameProbe probe(&window);
+    window.show();
+    return QApplication::exec();
+}
+
 // Milliseconds from starting a child in `mode` to its first frame; negative on failure.
 double timeToFirstFrame(const QString &mode)
 {
@@ -136,23 +176,29 @@ double median(std::vector<double> samples)
 void BM_StartupToFirstFrame(benchmark::State &state)
 {
     std::vector<double> bare;
+    std::vector<double> text;
     std::vector<double> host;
     for (auto _ : state) {
         const double bareMs = timeToFirstFrame(u"bare"_s);
+        const double textMs = timeToFirstFrame(u"text"_s);
         const double hostMs = timeToFirstFrame(u"host"_s);
-        if (bareMs < 0 || hostMs < 0) {
+        if (bareMs < 0 || textMs < 0 || hostMs < 0) {
             state.SkipWithError("a child showed no frame");
             return;
         }
         bare.push_back(bareMs);
+        text.push_back(textMs);
         host.push_back(hostMs);
         state.SetIterationTime(hostMs / 1000.0);
     }
     const double bareMedian = median(bare);
+    const double textMedian = median(text);
     const double hostMedian = median(host);
     state.counters["bare_qt_ms"] = bareMedian;
+    state.counters["text_labels_ms"] = textMedian;
     state.counters["polanica_ms"] = hostMedian;
     state.counters["ratio"] = hostMedian / bareMedian;
+    state.counters["ratio_to_text"] = hostMedian / textMedian;
 }
 
 } // namespace
@@ -163,6 +209,8 @@ int main(int argc, char **argv)
         return runHostChild(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--child=bare") == 0)
         return runBareChild(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--child=text") == 0)
+        return runTextChild(argc, argv);
 
     QCoreApplication application(argc, argv);
     benchmark::RegisterBenchmark("StartupToFirstFrame", BM_StartupToFirstFrame)
