@@ -56,14 +56,14 @@ private:
 void TestFontDirectory::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    // A configuration of the test's own, so that the cache is written into
-    // the test's folder and not the machine's; the system's rules still apply.
+    // The system's configuration behind a cache folder of the test's own,
+    // which comes first and so takes the cache that is written.
     m_cache = m_root.filePath(u"cache"_s);
     const QString config = m_root.filePath(u"fonts.conf"_s);
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n<cachedir>%1</cachedir>\n"
-                              "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n")
+                              "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n")
                    .arg(m_cache)
                    .toUtf8());
     file.close();
