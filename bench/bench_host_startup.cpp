@@ -114,8 +114,10 @@ int runTextChild(int &argc, char **argv)
 {
     QApplication application(argc, argv);
     const QString fonts = QStringLiteral(POLANICA_BENCH_DATA_DIR) + u"/assets/fonts/"_s;
-    QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Regular.ttf"_s);
-    QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Bold.ttf"_s);
+    // Without the fonts it would time boxes: no frame, and the parent stops.
+    if (QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Regular.ttf"_s) < 0
+        || QFontDatabase::addApplicationFont(fonts + u"NotoSansJP-Bold.ttf"_s) < 0)
+        return 1;
     QWidget window;
     window.setWindowTitle(u"ポラニカアプリ"_s);
     window.setGeometry(10, 10, 1280, 720);
@@ -170,9 +172,9 @@ double median(std::vector<double> samples)
     return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
-// Each iteration starts a bare window and then polanica, so that both meet
-// the same machine load; the iteration time is polanica's, and the counters
-// give both medians and their ratio.
+// Each iteration starts a bare window, the text labels and then polanica, so
+// that all three meet the same machine load; the iteration time is
+// polanica's, and the counters give the three medians and the two ratios.
 void BM_StartupToFirstFrame(benchmark::State &state)
 {
     std::vector<double> bare;

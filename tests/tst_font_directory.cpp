@@ -11,9 +11,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const std::string kFamily = "Noto Sans JP";
+
 std::string utf8(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// Copies the bundled fonts into a new folder `name` of `root`.
+QString copyOfTheFonts(const QTemporaryDir &root, const QString &name)
+{
+    const QString folder = root.filePath(name);
+    QDir().mkpath(folder);
+    const QDir assets(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR) + u"/fonts"_s);
+    for (const QString &file : {u"NotoSansJP-Regular.ttf"_s, u"NotoSansJP-Bold.ttf"_s})
+        QFile::copy(assets.filePath(file), QDir(folder).filePath(file));
+    return folder;
 }
 
 // The files fontconfig lists for the bundled family, each as often as listed.
@@ -45,6 +58,7 @@ class TestFontDirectory final : public QObject
 private Q_SLOTS:
     void initTestCase();
     void scannedOnceThenReadFromTheCache();
+    void knownFamilyIsLeftToTheCaller();
     void missingFolderAddsNothing();
 
 private:
@@ -70,37 +84,50 @@ void TestFontDirectory::initTestCase()
     qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
     QVERIFY(FcInit());
 
-    m_fonts = m_root.filePath(u"fonts with spaces 家"_s);
-    QVERIFY(QDir().mkpath(m_fonts));
-    const QDir assets(QString::fromUtf8(POLANICA_TEST_ASSETS_DIR) + u"/fonts"_s);
-    for (const QString &name : {u"NotoSansJP-Regular.ttf"_s, u"NotoSansJP-Bold.ttf"_s})
-        QVERIFY(QFile::copy(assets.filePath(name), QDir(m_fonts).filePath(name)));
+    m_fonts = copyOfTheFonts(m_root, u"fonts with spaces 家"_s);
+    QCOMPARE(QDir(m_fonts).entryList(QDir::Files).size(), 2);
 }
 
 void TestFontDirectory::scannedOnceThenReadFromTheCache()
 {
     const QStringList expected{QDir(m_fonts).filePath(u"NotoSansJP-Bold.ttf"_s),
                                QDir(m_fonts).filePath(u"NotoSansJP-Regular.ttf"_s)};
-    QVERIFY(listedFiles().isEmpty());
+    if (!listedFiles().isEmpty())
+        QSKIP("Noto Sans JP is installed on this machine");
 
-    QVERIFY(FontDirectory::addCached(utf8(m_fonts)));
+    QVERIFY(FontDirectory::addCached(utf8(m_fonts), kFamily));
     QCOMPARE(listedFiles(), expected);
-    // The scan left a cache that a later start reads instead of the files.
-    QCOMPARE(QDir(m_cache).entryList({u"*.cache-*"_s}, QDir::Files).size(), 1);
-    FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(utf8(m_fonts).c_str()), nullptr, nullptr);
+    // The scan left a cache, in the test's cache folder, that a later start
+    // reads instead of the files.
+    FcChar8 *cacheFile = nullptr;
+    FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(utf8(m_fonts).c_str()), nullptr, &cacheFile);
     QVERIFY(cache);
     QCOMPARE(FcCacheNumFont(cache), 2);
     FcDirCacheUnload(cache);
+    QVERIFY(cacheFile);
+    const QString cachePath = QFile::decodeName(reinterpret_cast<const char *>(cacheFile));
+    FcStrFree(cacheFile);
+    QVERIFY2(cachePath.startsWith(m_cache), qPrintable(cachePath));
 
     // Asked again (every new root view asks), nothing is added twice.
-    QVERIFY(FontDirectory::addCached(utf8(m_fonts)));
+    QVERIFY(FontDirectory::addCached(utf8(m_fonts), kFamily));
     QCOMPARE(listedFiles(), expected);
+}
+
+void TestFontDirectory::knownFamilyIsLeftToTheCaller()
+{
+    // Known already (above, or installed): another folder with the family is
+    // not added, so that the caller's own registration decides.
+    const QStringList before = listedFiles();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(!FontDirectory::addCached(utf8(copyOfTheFonts(m_root, u"second"_s)), kFamily));
+    QCOMPARE(listedFiles(), before);
 }
 
 void TestFontDirectory::missingFolderAddsNothing()
 {
     const QStringList before = listedFiles();
-    QVERIFY(!FontDirectory::addCached(utf8(m_root.filePath(u"missing"_s))));
+    QVERIFY(!FontDirectory::addCached(utf8(m_root.filePath(u"missing"_s)), "No Such Family"));
     QCOMPARE(listedFiles(), before);
 }
 

@@ -37,8 +37,9 @@ public:
     void rebuild();
 
 protected:
-    // Shown again (every page above it closed): the card reloads, so that it
-    // never offers a draft that a page above replaced or removed.
+    // Shown for the first time: the card reads the machine's draft. Shown
+    // again (every page above it closed): the card reloads, so that it never
+    // offers a draft that a page above replaced or removed.
     void showEvent(QShowEvent *event) override;
     // The window activated again while home is shown: the card reloads, so
     // that a draft another copy of the program saved or removed meanwhile

@@ -294,7 +294,8 @@ bool registerAssets(const QString &assetsDir)
     // registration reads every character of both fonts at each start. The
     // fonts reach Qt only if its font database is filled after this; the
     // family's styles tell.
-    if (FontDirectory::addCached(QFile::encodeName(fonts.absolutePath()).toStdString())) {
+    if (FontDirectory::addCached(QFile::encodeName(fonts.absolutePath()).toStdString(),
+                                 AppTypography::fontFamily().toStdString())) {
         const QStringList styles = QFontDatabase::styles(AppTypography::fontFamily());
         if (styles.contains(u"Regular"_s) && styles.contains(u"Bold"_s))
             return true;

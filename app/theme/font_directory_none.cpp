@@ -2,7 +2,7 @@
 
 namespace FontDirectory {
 
-bool addCached(const std::string &)
+bool addCached(const std::string &, const std::string &)
 {
     return false;
 }

@@ -9,7 +9,8 @@
 #include <optional>
 
 // The home screen's offer to continue, or delete, the draft kept on this
-// machine. Loads the draft when created; takes no room while there is none.
+// machine. Loads the draft when its page asks (reload()); takes no room while
+// there is none.
 class POLANICA_APP_EXPORT LifestyleResumeCard final : public QWidget
 {
     Q_OBJECT
