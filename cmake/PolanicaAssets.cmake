@@ -43,7 +43,9 @@ set(_polanica_icon_pairs
     "outlined/delete.svg|delete_outlined.svg"
     "filled/refresh.svg|refresh.svg"
     "filled/open_in_new.svg|open_in_new.svg"
-    "filled/description.svg|description.svg")
+    "filled/description.svg|description.svg"
+    "outlined/backup.svg|backup_outlined.svg"
+    "filled/restore.svg|restore.svg")
 
 set(POLANICA_ICON_OUTPUTS "")
 foreach(pair IN LISTS _polanica_icon_pairs)

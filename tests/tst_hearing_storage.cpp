@@ -219,7 +219,8 @@ void TestHearingStorage::oneCutCharacterLeavesTheListReadable()
 // Saving one interview writes the others back as they were read, numbers too.
 void TestHearingStorage::numbersOfOtherInterviewsKeepTheirText()
 {
-    const QString numbers = uR"("extra":{"big":12345678901234567890123,"area":120.50,"e":1E3,"n":-7,"f":0.25})"_s;
+    const QString numbers =
+        uR"("extra":{"big":12345678901234567890123,"area":120.50,"e":1E3,"n":-7,"f":0.25,"huge":[1e400,-2E+999]})"_s;
     QString stored = storedJson(u"a"_s, u"山田"_s, u"2024-05-01T09:30:00.000"_s);
     stored.replace(uR"("planType":"新築")"_s, uR"("planType":"新築",)"_s + numbers);
     m_store->setValue(kKey, "[" + stored.toUtf8() + "]");

@@ -564,6 +564,13 @@ void TestInterviewForms::attachmentsOncePerPath()
     form.removeAttachment(uR"(C:\a\b.pdf)"_s);
     form.writeTo(record);
     QCOMPARE(record.landAttachments, (QStringList{uR"(C:\a\c.png)"_s, uR"(C:\A\b.pdf)"_s}));
+
+    // A path an older record stored twice folds into its first place once
+    // another file is added.
+    record.landAttachments = {u"a"_s, u"b"_s, u"a"_s};
+    LandConditionForm twice = LandConditionForm::fromRecord(record);
+    twice.addAttachments({u"c"_s});
+    QCOMPARE(twice.attachments, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 }
 
 void TestInterviewForms::landPagesClearEachOther()

@@ -246,6 +246,15 @@ void TestLifestyleDraftStore::refusedClearIsReported()
     QVERIFY(cleared.failedWith<StateError>());
     QCOMPARE(cleared.errorMessage(), u"下書きを整理できませんでした"_s);
     QVERIFY(m_store->value(kKey));
+
+    // A store that cannot even be opened did not take the removal either.
+    m_store->setRefuseWrites(false);
+    m_store->setFailReads(true);
+    const auto unusable = clear(std::nullopt);
+    QVERIFY(unusable.failedWith<StateError>());
+    QCOMPARE(unusable.errorMessage(), u"下書きを整理できませんでした"_s);
+    m_store->setFailReads(false);
+    QVERIFY(m_store->value(kKey));
 }
 
 void TestLifestyleDraftStore::destroyedContextIsNotCalledBack()

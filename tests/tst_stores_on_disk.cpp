@@ -113,9 +113,14 @@ void TestStoresOnDisk::foreignDatabaseIsReportedAndNeverWritten()
     const QString readError = PreferencesStoreError(QString()).message();
     const QList<std::pair<QString, QString>> answers = runEveryOperation();
     for (const auto &[operation, answer] : answers) {
-        // A save of the machine's draft never fails: it stores nothing.
+        // A save of the machine's draft never fails: it stores nothing. A
+        // clear that could not remove the draft says so.
         const bool save = operation == u"lifestyle save"_s || operation == u"saveDraft without a number"_s;
-        QVERIFY2(answer == (save ? u"false"_s : readError), qPrintable(operation + u": "_s + answer));
+        const bool clear = operation.startsWith(u"lifestyle clear"_s);
+        const QString expected = save ? u"false"_s
+            : clear                   ? LifestyleDraftStore::kClearFailedMessage.toString()
+                                      : readError;
+        QVERIFY2(answer == expected, qPrintable(operation + u": "_s + answer));
     }
     QVERIFY(SqliteFile::bytes(m_path) == before);
     QCOMPARE(SqliteFile::query(m_path, "SELECT name FROM sqlite_schema"), QStringList{u"notes"_s});

@@ -158,6 +158,12 @@ void TestTextUtil::numbersKeepTheirText_data()
     QTest::newRow("exponent") << u"1E3"_s << false;
     QTest::newRow("small exponent") << u"2.5e-7"_s << false;
     QTest::newRow("more digits than a double") << u"3.14159265358979323846"_s << false;
+    QTest::newRow("beyond a double") << u"1e400"_s << false;
+    QTest::newRow("beyond a double, negative") << u"-1.5E+309"_s << false;
+    QTest::newRow("just beyond the largest double") << u"1.8e308"_s << false;
+    QTest::newRow("400 digits") << QString(400, u'9') << false;
+    QTest::newRow("below the smallest double") << u"1e-400"_s << false;
+    QTest::newRow("largest double") << u"1.7976931348623157e308"_s << false;
 }
 
 // Stored numbers are written back as they were read, whatever a double makes

@@ -2,6 +2,7 @@
 
 #include "land_area_input.h"
 #include "models/hearing_form_data.h"
+#include "utils/ordered_string_set.h"
 #include "utils/text_util.h"
 
 using namespace Qt::StringLiterals;
@@ -91,10 +92,14 @@ void LandConditionForm::setSurveyRequest(const QString &choice, bool checked)
 
 void LandConditionForm::addAttachments(const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        if (!attachments.contains(path))
-            attachments.append(path);
-    }
+    // The list becomes an insertion-ordered set: a path stored twice by an
+    // older record folds into its first place.
+    OrderedStringSet set;
+    for (const QString &path : std::as_const(attachments))
+        set.insert(path);
+    for (const QString &path : paths)
+        set.insert(path);
+    attachments = set.items();
 }
 
 void LandConditionForm::removeAttachment(const QString &path)

@@ -4,6 +4,7 @@
 #include "interview_router.h"
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
+#include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
 #include "theme/app_icons.h"
 #include "utils/errors.h"
@@ -191,10 +192,13 @@ void HomeScreen::showEvent(QShowEvent *event)
         return;
     // The machine's draft is first read once the page is on screen, so the
     // start-up opens no store before the home screen shows.
-    if (m_shownBefore)
+    if (m_shownBefore) {
         rebuild();
-    else
+    } else {
         m_resumeCard->reload();
+        // Today's automatic copy of the data, behind the draft's read.
+        DataBackupService::keepDailyCopy();
+    }
     m_shownBefore = true;
 }
 

@@ -5,12 +5,20 @@
 #include "saved/saved_answers_filter.h"
 #include "saved/saved_answers_model.h"
 #include "saved/saved_list.h"
+#include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
+#include "services/file_dialog_service.h"
 #include "services/folder_opening.h"
 #include "services/hearing_storage.h"
+#include "services/preferences_store.h"
+#include "services/sqlite_preferences_store.h"
+#include "theme/app_icons.h"
+#include "utils/clock.h"
+#include "utils/date_format_jp.h"
 #include "utils/file_path.h"
 #include "utils/json.h"
 #include "utils/text_util.h"
+#include "widgets/app_bar.h"
 #include "widgets/app_buttons.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text.h"
@@ -22,7 +30,9 @@
 #include "widgets/saved_answers_table.h"
 #include "widgets/snack_bar.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +40,7 @@
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -79,8 +90,21 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     , m_views(new QStackedWidget)
     , m_search(new QLineEdit)
     , m_count(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant))
+    , m_backupButton(AppButtons::text(u"バックアップを保存"_s))
+    , m_restoreButton(AppButtons::text(u"バックアップから復元"_s))
 {
     setObjectName(u"savedHearingsListScreen"_s);
+
+    m_backupButton->setObjectName(u"savedBackup"_s);
+    AppButtons::setIcon(m_backupButton, AppIcons::backupOutlined);
+    m_backupButton->setToolTip(u"この端末の保存した回答と一時保存をすべて1つのファイルに保存します"_s);
+    connect(m_backupButton, &QPushButton::clicked, this, &SavedHearingsListScreen::_saveBackup);
+    appBar()->addAction(m_backupButton);
+    m_restoreButton->setObjectName(u"savedRestore"_s);
+    AppButtons::setIcon(m_restoreButton, AppIcons::restore);
+    m_restoreButton->setToolTip(u"バックアップのファイルから、保存した回答と一時保存を元に戻します"_s);
+    connect(m_restoreButton, &QPushButton::clicked, this, &SavedHearingsListScreen::_restoreBackup);
+    appBar()->addAction(m_restoreButton);
 
     // Search, kind and count above the table.
     auto *bar = new QWidget;
@@ -365,4 +389,128 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
     dialog->setDialogWidth(kAttachmentsWidth + 48);
     dialog->addButton(u"閉じる"_s, AppDialog::ButtonKind::Text, 0);
     dialog->open();
+}
+
+namespace {
+
+FileTypeGroup backupFileType()
+{
+    return {u"ポラニカのバックアップ"_s, {DataBackup::kExtension.toString()}};
+}
+
+QString countText(const std::optional<int> &count)
+{
+    return count ? u"%1件"_s.arg(*count) : u"読めない内容"_s;
+}
+
+} // namespace
+
+void SavedHearingsListScreen::setBackupBusy(bool busy)
+{
+    m_backupButton->setEnabled(!busy);
+    m_restoreButton->setEnabled(!busy);
+}
+
+void SavedHearingsListScreen::inform(const QString &objectName, const QString &title, const QString &message)
+{
+    AppDialog *dialog = AppDialog::showMessage(this, title, message,
+                                               {{u"閉じる"_s, AppDialog::ButtonKind::Filled, 0}}, true, this);
+    dialog->setObjectName(objectName);
+}
+
+void SavedHearingsListScreen::_saveBackup()
+{
+    FileDialogService *dialogs = FileDialogService::current();
+    if (!dialogs)
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = DataBackupService::suggestedFileName(Clock::current().nowLocal().date());
+    dialogs->getSaveFileName(documents.isEmpty() ? name : documents + u'/' + name, backupFileType(), this,
+                             [this](std::optional<QString> chosen) {
+                                 if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
+                                     return;
+                                 QString target = *chosen;
+                                 if (QFileInfo(target).suffix().isEmpty())
+                                     target += u'.' + DataBackup::kExtension;
+                                 setBackupBusy(true);
+                                 DataBackupService::save(target, this, [this](StoreResult<QString> saved) {
+                                     if (!NavigationStack::isMounted(this))
+                                         return;
+                                     setBackupBusy(false);
+                                     if (!saved) {
+                                         inform(u"backupFailedDialog"_s, u"バックアップを保存できませんでした"_s,
+                                                saved.errorMessage());
+                                         return;
+                                     }
+                                     inform(u"backupSavedDialog"_s, u"バックアップを保存しました"_s,
+                                            u"この端末の保存した回答と一時保存をすべて、次のファイルに保存しました。\n"_s
+                                                + QDir::toNativeSeparators(saved.value()));
+                                 });
+                             });
+}
+
+void SavedHearingsListScreen::_restoreBackup()
+{
+    FileDialogService *dialogs = FileDialogService::current();
+    if (!dialogs)
+        return;
+    // The automatic copies are where a restore most often starts.
+    QString folder;
+    if (auto *database = dynamic_cast<SqlitePreferencesStore *>(&PreferencesStore::instance());
+        database && QFileInfo::exists(DataBackup::folderFor(*database)))
+        folder = DataBackup::folderFor(*database);
+    dialogs->getOpenFileName(backupFileType(), folder, this, [this](std::optional<QString> chosen) {
+        if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
+            return;
+        setBackupBusy(true);
+        DataBackupService::inspect(*chosen, this, [this](StoreResult<DataBackupService::Offer> offer) {
+            if (!NavigationStack::isMounted(this))
+                return;
+            setBackupBusy(false);
+            if (!offer) {
+                inform(u"restoreRefusedDialog"_s, u"復元できません"_s, offer.errorMessage());
+                return;
+            }
+            const DataBackupService::Offer &found = offer.value();
+            const QDateTime modified = found.modified;
+            const QString when = modified.isValid()
+                ? u"（"_s
+                    + DateFormatJp::formatCreatedAtJa(LocalDateTime(modified.date(), modified.time().hour(),
+                                                                    modified.time().minute()))
+                    + u" 保存）"_s
+                : QString();
+            const QString message = u"「%1」%2の内容で、この端末の保存した回答と一時保存をすべて置き換えます。\n"
+                                    u"このバックアップ：保存した回答 %3・一時保存 %4\n"
+                                    u"今のデータは、置き換える前に控えとして残します。"_s.arg(
+                                        QFileInfo(found.path).fileName(), when, countText(found.savedCount),
+                                        countText(found.draftCount));
+            enum Answer { No, Yes };
+            AppDialog *dialog = AppDialog::showMessage(
+                this, u"バックアップから復元"_s, message,
+                {{u"キャンセル"_s, AppDialog::ButtonKind::Text, No}, {u"復元する"_s, AppDialog::ButtonKind::Filled, Yes}},
+                true, this, [this, path = found.path](int answer) {
+                    if (answer == Yes)
+                        _confirmRestore(path);
+                });
+            dialog->setObjectName(u"restoreConfirmDialog"_s);
+        });
+    });
+}
+
+void SavedHearingsListScreen::_confirmRestore(const QString &path)
+{
+    setBackupBusy(true);
+    DataBackupService::restore(path, this, [this](StoreResult<QString> restored) {
+        if (!NavigationStack::isMounted(this))
+            return;
+        setBackupBusy(false);
+        if (!restored) {
+            inform(u"restoreFailedDialog"_s, u"復元できませんでした"_s, restored.errorMessage());
+            return;
+        }
+        _refresh();
+        inform(u"restoredDialog"_s, u"バックアップから復元しました"_s,
+               u"復元する前のデータは、次のファイルに控えとして残してあります。\n"_s
+                   + QDir::toNativeSeparators(restored.value()));
+    });
 }

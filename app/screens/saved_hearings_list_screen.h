@@ -9,6 +9,7 @@
 QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 QT_END_NAMESPACE
 
@@ -19,7 +20,8 @@ class SavedAnswersTable;
 // Every finished interview and telephone draft on this machine in one table,
 // newest first, with a search field, a filter by kind and sorting by any
 // column. From a row: the detail, editing, resuming, deleting after a
-// question, and the attached plot documents. The stores are read afresh when
+// question, and the attached plot documents. From the app bar: a backup of
+// all data to a file, and a restore from one. The stores are read afresh when
 // the page opens, after every change made from it, and when the window comes
 // back to the front (another copy of the program may have saved meanwhile).
 class POLANICA_APP_EXPORT SavedHearingsListScreen final : public PageScaffold
@@ -58,6 +60,13 @@ private:
     void _resumeDraft(int row);
     void _confirmDelete(int row);
     void _showAttachmentsDialog(const QStringList &paths);
+    void _saveBackup();
+    void _restoreBackup();
+    void _confirmRestore(const QString &path);
+    // Keeps both backup actions from starting another while one runs.
+    void setBackupBusy(bool busy);
+    // A dialog with a title, a message and "閉じる".
+    void inform(const QString &objectName, const QString &title, const QString &message);
 
     SavedAnswersModel *m_model;
     SavedAnswersFilter *m_filter;
@@ -65,6 +74,8 @@ private:
     QStackedWidget *m_views;
     QLineEdit *m_search;
     QLabel *m_count;
+    QPushButton *m_backupButton;
+    QPushButton *m_restoreButton;
     int m_loadGeneration = 0;
     bool m_loading = false;
 };

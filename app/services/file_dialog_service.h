@@ -38,6 +38,12 @@ public:
     virtual void getOpenFileNames(const QList<FileTypeGroup> &groups, QObject *context,
                                   std::function<void(QStringList)> done) = 0;
 
+    // Lets the user choose one existing file of `filter`, starting in
+    // `directory` (the dialog's own choice when empty). `done` gets its full
+    // path in the platform's separators, or std::nullopt when cancelled.
+    virtual void getOpenFileName(const FileTypeGroup &filter, const QString &directory, QObject *context,
+                                 std::function<void(std::optional<QString>)> done) = 0;
+
     // The service in use: the one the application installed, or nullptr.
     static FileDialogService *current();
     // Installs `service` (not owned); nullptr removes it.

@@ -4,6 +4,7 @@
 #include "lifestyle_draft_write.h"
 #include "models/hearing_form_data.h"
 #include "preferences_store.h"
+#include "preferences_store_error.h"
 #include "serial_job_queue.h"
 #include "store_job.h"
 #include "store_queues.h"
@@ -111,13 +112,20 @@ void LifestyleDraftStore::clear(const std::optional<QString> &sessionId, QObject
     StoreJob::start<void>(StoreQueues::drafts(), context, std::move(done),
                           [store = &PreferencesStore::instance(), sessionId] {
                               // The session check and the removal are one update.
-                              const bool applied = store->update(
-                                  storageKey(), [&sessionId](const std::optional<QByteArray> &stored,
-                                                             const PreferencesStore::ReadInUpdate &) {
-                                      if (sessionId && !LifestyleDraftWrite::storedDraftBelongsTo(stored, *sessionId))
-                                          return PreferencesChange::keep(); // another interview's draft
-                                      return stored ? PreferencesChange::remove() : PreferencesChange::keep();
-                                  });
+                              bool applied = false;
+                              try {
+                                  applied = store->update(
+                                      storageKey(), [&sessionId](const std::optional<QByteArray> &stored,
+                                                                 const PreferencesStore::ReadInUpdate &) {
+                                          if (sessionId
+                                              && !LifestyleDraftWrite::storedDraftBelongsTo(stored, *sessionId))
+                                              return PreferencesChange::keep(); // another interview's draft
+                                          return stored ? PreferencesChange::remove() : PreferencesChange::keep();
+                                      });
+                              } catch (const PreferencesStoreError &) {
+                                  // A store that cannot be opened did not take the removal.
+                                  applied = false;
+                              }
                               if (!applied)
                                   throw StateError(kClearFailedMessage.toString());
                           });

@@ -2,6 +2,7 @@
 
 #include "preferences_schema.h"
 #include "preferences_store_error.h"
+#include "sqlite_file_names.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,33 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first 16 bytes of every SQLite 3 database file.
-constexpr char kSqliteMagic[] = "SQLite format 3";
-constexpr qsizetype kHeaderSize = 100;
-
 QString errorText(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// Refuses anything that is not plainly an SQLite database before SQLite is
-// let near it. An empty file is what SQLite itself leaves when it was stopped
-// right after creating the file, and counts as an empty database.
-void checkFileHeader(const QString &path)
+// Errors that say the file or its folder cannot be written: the data is then
+// opened for reading only.
+bool isAccessError(int rc)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return;
-    if (!info.isFile())
-        throw PreferencesStoreError(u"%1 is not a file"_s.arg(path));
-    if (info.size() == 0)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PreferencesStoreError(u"cannot open %1: %2"_s.arg(path, file.errorString()));
-    const QByteArray header = file.read(kHeaderSize);
-    if (header.size() < kHeaderSize || !header.startsWith(QByteArrayView(kSqliteMagic, sizeof kSqliteMagic)))
-        throw PreferencesStoreError(u"%1 is not an SQLite database"_s.arg(path));
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 } // namespace
@@ -59,14 +44,21 @@ public:
     bool write(const QByteArray &key, QByteArrayView value);
     bool remove(const QByteArray &key);
     bool update(const QByteArray &key, const Updater &change);
+    bool replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows);
+    void copyTo(const QString &target);
+    bool isReadOnly() const { return m_readOnly; }
 
 private:
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+
     // SQLite's own handler sleeps up to 100 ms between tries: a process
     // saving one interview after another frees the lock only for a moment
     // each time and would keep another copy waiting until its time-out.
     // Trying every millisecond lets the other copy in at the next gap.
     static int waitWhileBusy(void *connection, int attempt);
 
+    // Opens the file and reads its schema once; SQLITE_OK or the error.
+    int openAs(const QString &path, Access access, bool create);
     void exec(const char *sql);
     sqlite3_stmt *prepare(const char *sql);
     void close();
@@ -77,6 +69,11 @@ private:
     sqlite3_stmt *m_delete = nullptr;
     std::chrono::milliseconds m_busyTimeout{};
     QElapsedTimer m_busySince;
+    // Nothing can be written: the file, its folder or the folder it would be
+    // made in is read-only.
+    bool m_readOnly = false;
+    // No table to read: no file and none can be made, or an empty read-only one.
+    bool m_empty = false;
 };
 
 int SqlitePreferencesStore::Connection::waitWhileBusy(void *connection, int attempt)
@@ -90,35 +87,72 @@ int SqlitePreferencesStore::Connection::waitWhileBusy(void *connection, int atte
     return 1;
 }
 
+int SqlitePreferencesStore::Connection::openAs(const QString &path, Access access, bool create)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    QByteArray name;
+    if (access == Access::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        name = SqliteFileNames::path(path);
+    } else {
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = SqliteFileNames::readOnlyUri(path, access == Access::Immutable);
+    }
+    int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(m_db, 1);
+        // Until the file has passed the checks, closing must not fold a WAL
+        // file into it.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
+        // SQLite reads the header here: a file that is not a database is
+        // SQLITE_NOTADB, and nothing has been written to it.
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
 SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono::milliseconds busyTimeout,
                                                bool verify)
+    : m_busyTimeout(busyTimeout)
 {
-    checkFileHeader(path);
+    // The file is only ever opened through SQLite: closing any other handle
+    // on it would drop the locks SQLite holds in this process (POSIX), and
+    // another program could then reset the write-ahead log under us.
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    if (exists && !info.isFile())
+        throw PreferencesStoreError(u"%1 is not a file"_s.arg(path));
+    if (!exists && !QDir().mkpath(info.absolutePath())) {
+        // Nothing stored, and nothing can be: reads find nothing, writes are refused.
+        m_readOnly = m_empty = true;
+        return;
+    }
 
     // Only a missing file may be created; an existing one is opened as it is.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (!QFileInfo::exists(path)) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            throw PreferencesStoreError(u"cannot create %1"_s.arg(folder));
-        flags |= SQLITE_OPEN_CREATE;
+    int rc = openAs(path, Access::ReadWrite, !exists);
+    for (const Access fallback : {Access::ReadOnly, Access::Immutable}) {
+        if (rc == SQLITE_OK || !isAccessError(rc))
+            break;
+        close();
+        if (!exists) {
+            m_readOnly = m_empty = true;
+            return;
+        }
+        m_readOnly = true;
+        rc = openAs(path, fallback, false);
     }
-    const QByteArray nativePath = QFile::encodeName(QDir::toNativeSeparators(path));
-    const int rc = sqlite3_open_v2(nativePath.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = m_db ? errorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         close();
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            throw PreferencesStoreError(u"%1 is not an SQLite database"_s.arg(path));
         throw PreferencesStoreError(u"cannot open %1: %2"_s.arg(path, why));
     }
+    // A file without write permission opens read-only by itself.
+    m_readOnly = m_readOnly || sqlite3_db_readonly(m_db, "main") == 1;
 
     try {
-        // Until the file has passed the check, closing must not fold a WAL
-        // file into it.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_extended_result_codes(m_db, 1);
-        m_busyTimeout = busyTimeout;
-        sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
-
         if (verify) {
             sqlite3_stmt *check = prepare("PRAGMA quick_check(1)");
             const int stepRc = sqlite3_step(check);
@@ -138,23 +172,29 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
             throw PreferencesStoreError(u"%1 is another program's database"_s.arg(path));
         if (state == PreferencesSchema::State::Newer)
             throw PreferencesStoreError(u"%1 was written by a newer version"_s.arg(path));
+        if (m_readOnly && state == PreferencesSchema::State::Empty) {
+            m_empty = true;
+            close();
+            return;
+        }
 
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        // Not fatal: a file the user made read-only can still be read; its
-        // writes then report failure by themselves.
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (!m_readOnly) {
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
         // Every commit reaches the disk before the store reports success.
         exec("PRAGMA synchronous=FULL");
         // Keeps the WAL file from staying as large as the largest value ever written.
         exec("PRAGMA journal_size_limit=8388608");
-        if (state != PreferencesSchema::State::Marked)
+        if (state != PreferencesSchema::State::Marked && !m_readOnly)
             PreferencesSchema::claim(m_db, path);
         m_select = prepare("SELECT value FROM preferences WHERE key = ?1");
         m_upsert = prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
         m_delete = prepare("DELETE FROM preferences WHERE key = ?1");
     } catch (...) {
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (m_db)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
         throw;
     }
@@ -198,6 +238,8 @@ sqlite3_stmt *SqlitePreferencesStore::Connection::prepare(const char *sql)
 
 std::optional<QByteArray> SqlitePreferencesStore::Connection::read(const QByteArray &key)
 {
+    if (m_empty)
+        return std::nullopt;
     sqlite3_bind_text64(m_select, 1, key.constData(), sqlite3_uint64(key.size()), SQLITE_STATIC, SQLITE_UTF8);
     std::optional<QByteArray> value;
     const int rc = sqlite3_step(m_select);
@@ -216,6 +258,8 @@ std::optional<QByteArray> SqlitePreferencesStore::Connection::read(const QByteAr
 
 bool SqlitePreferencesStore::Connection::write(const QByteArray &key, QByteArrayView value)
 {
+    if (m_empty)
+        return false;
     // One statement in autocommit mode: the row changes in one transaction.
     sqlite3_bind_text64(m_upsert, 1, key.constData(), sqlite3_uint64(key.size()), SQLITE_STATIC, SQLITE_UTF8);
     // A null view would bind SQL NULL; an empty text must stay a text.
@@ -229,6 +273,8 @@ bool SqlitePreferencesStore::Connection::write(const QByteArray &key, QByteArray
 
 bool SqlitePreferencesStore::Connection::remove(const QByteArray &key)
 {
+    if (m_empty)
+        return false;
     sqlite3_bind_text64(m_delete, 1, key.constData(), sqlite3_uint64(key.size()), SQLITE_STATIC, SQLITE_UTF8);
     const int rc = sqlite3_step(m_delete);
     sqlite3_reset(m_delete);
@@ -238,6 +284,10 @@ bool SqlitePreferencesStore::Connection::remove(const QByteArray &key)
 
 bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Updater &change)
 {
+    if (m_empty) {
+        const PreferencesChange decision = change(std::nullopt, [](const QString &) { return std::nullopt; });
+        return decision.kind() == PreferencesChange::Kind::Keep;
+    }
     // IMMEDIATE takes the write lock before the read, waiting for another
     // writer up to the busy time-out: the value read is the one replaced.
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -269,6 +319,64 @@ bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Upd
         break;
     }
     return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePreferencesStore::Connection::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)
+{
+    if (m_empty || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const struct Rollback
+    {
+        sqlite3 *db;
+        ~Rollback()
+        {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } rollback{m_db};
+    if (sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    for (const auto &[key, value] : rows) {
+        if (!write(key, value))
+            return false;
+    }
+    return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqlitePreferencesStore::Connection::copyTo(const QString &target)
+{
+    if (m_empty)
+        throw PreferencesStoreError(u"nothing is stored"_s);
+    sqlite3 *copy = nullptr;
+    const QByteArray name = SqliteFileNames::path(target);
+    int rc = sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString why;
+    if (rc == SQLITE_OK) {
+        // One step: the copy is one read transaction of this database, so it
+        // is consistent while other connections and programs go on writing.
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+        // A copy stands alone: no write-ahead log beside it.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            why = errorText(copy);
+    } else {
+        why = copy ? errorText(copy) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        why = u"the copy could not be closed"_s;
+    }
+    if (rc != SQLITE_OK)
+        throw PreferencesStoreError(u"cannot copy to %1: %2"_s.arg(target, why));
 }
 
 SqlitePreferencesStore::SqlitePreferencesStore(QString path, std::chrono::milliseconds busyTimeout)
@@ -330,4 +438,19 @@ bool SqlitePreferencesStore::update(const QString &key, const Updater &change)
 {
     // A file that cannot be opened is a failed read, passed on.
     return connection().update(key.toUtf8(), change);
+}
+
+bool SqlitePreferencesStore::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)
+{
+    return connection().replaceAll(rows);
+}
+
+void SqlitePreferencesStore::copyTo(const QString &target)
+{
+    connection().copyTo(target);
+}
+
+bool SqlitePreferencesStore::isReadOnly()
+{
+    return connection().isReadOnly();
 }

@@ -2,6 +2,7 @@
 
 #include "preferences_store.h"
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 // The preferences store as one SQLite database file holding a single table
 // (key TEXT PRIMARY KEY, value TEXT NOT NULL) in WAL mode. Every write,
@@ -29,6 +31,13 @@
 // writes and removals return false) and left exactly as it is: it is never created over,
 // repaired, vacuumed or replaced. It is checked again on the next call, so a
 // file restored by the user is picked up without a restart.
+//
+// The file is never opened except through SQLite: on POSIX systems closing
+// any other descriptor of it drops SQLite's locks, and another reader could
+// then reset the write-ahead log that this process still writes to.
+//
+// Where the file or its folder cannot be written, the data opens read-only:
+// reads work, and every write, removal and update reports failure.
 class SqlitePreferencesStore final : public PreferencesStore
 {
 public:
@@ -49,6 +58,17 @@ public:
     bool write(const QString &key, QByteArrayView value) override;
     bool remove(const QString &key) override;
     bool update(const QString &key, const Updater &change) override;
+
+    // Replaces every stored key and value by `rows` in one write transaction;
+    // false when the store did not take it (nothing changed then).
+    bool replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows);
+    // Writes a consistent copy of the whole database to the new file
+    // `target` (SQLite's online backup, one read transaction), in rollback
+    // journal mode so that it stands alone. Throws PreferencesStoreError.
+    void copyTo(const QString &target);
+    // Whether the data could only be opened for reading. Throws
+    // PreferencesStoreError when it cannot be opened at all.
+    bool isReadOnly();
 
 private:
     class Connection;

@@ -91,3 +91,24 @@ void WidgetFileDialogService::getOpenFileNames(const QList<FileTypeGroup> &group
     refreshHoverWhenClosed(dialog);
     dialog->open();
 }
+
+void WidgetFileDialogService::getOpenFileName(const FileTypeGroup &filter, const QString &directory,
+                                              QObject *context, std::function<void(std::optional<QString>)> done)
+{
+    auto *dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(nameFilter(filter));
+    if (!directory.isEmpty())
+        dialog->setDirectory(directory);
+    QObject::connect(dialog, &QDialog::finished, context, [dialog, done = std::move(done)](int result) {
+        const QStringList selected = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !selected.isEmpty())
+            done(QDir::toNativeSeparators(selected.first()));
+        else
+            done(std::nullopt);
+    });
+    refreshHoverWhenClosed(dialog);
+    dialog->open();
+}

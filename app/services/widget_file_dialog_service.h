@@ -14,4 +14,6 @@ public:
                          std::function<void(std::optional<QString>)> done) override;
     void getOpenFileNames(const QList<FileTypeGroup> &groups, QObject *context,
                           std::function<void(QStringList)> done) override;
+    void getOpenFileName(const FileTypeGroup &filter, const QString &directory, QObject *context,
+                         std::function<void(std::optional<QString>)> done) override;
 };

@@ -30,6 +30,8 @@ inline constexpr QStringView deleteOutlined = u"delete_outlined";
 inline constexpr QStringView refresh = u"refresh";
 inline constexpr QStringView openInNew = u"open_in_new";
 inline constexpr QStringView description = u"description";
+inline constexpr QStringView backupOutlined = u"backup_outlined";
+inline constexpr QStringView restore = u"restore";
 
 // The folder that holds icons/; set once at start-up.
 POLANICA_APP_EXPORT void setAssetsDir(const QString &assetsDir);

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -134,12 +136,77 @@ int escapedUnit(std::string_view text, std::size_t at)
     return unit;
 }
 
+struct TextSpan
+{
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
 struct TextScan
 {
     bool tooDeep = false;
     // Where each "\uXXXX" of a lone surrogate starts.
     std::vector<std::size_t> loneSurrogates;
+    // Number tokens beyond what a double holds ("1e400"), which the parser
+    // would refuse as a whole.
+    std::vector<TextSpan> hugeNumbers;
+    std::size_t longestNumber = 0;
 };
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the JSON number `token` is too large for a double (a value too
+// small for one reads as zero or a subnormal, which the parser takes).
+// Malformed tokens are left for the parser to reject.
+bool overflowsDouble(std::string_view token)
+{
+    std::size_t i = token.starts_with('-') ? 1 : 0;
+    const std::size_t intStart = i;
+    while (i < token.size() && isDigit(token[i]))
+        ++i;
+    const std::string_view integer = token.substr(intStart, i - intStart);
+    std::string_view fraction;
+    if (i < token.size() && token[i] == '.') {
+        const std::size_t fracStart = ++i;
+        while (i < token.size() && isDigit(token[i]))
+            ++i;
+        fraction = token.substr(fracStart, i - fracStart);
+    }
+    long long exponent = 0;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+            ++i;
+        if (i == token.size())
+            return false;
+        for (; i < token.size() && isDigit(token[i]); ++i)
+            exponent = std::min(exponent * 10 + (token[i] - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != token.size() || integer.empty())
+        return false;
+    // The power of ten of the first significant digit.
+    long long magnitude = 0;
+    const std::size_t firstInteger = integer.find_first_not_of('0');
+    if (firstInteger != std::string_view::npos) {
+        magnitude = static_cast<long long>(integer.size() - firstInteger) - 1;
+    } else {
+        const std::size_t firstFraction = fraction.find_first_not_of('0');
+        if (firstFraction == std::string_view::npos)
+            return false; // zero
+        magnitude = -static_cast<long long>(firstFraction) - 1;
+    }
+    const long long power = magnitude + exponent;
+    if (power != 308)
+        return power > 308;
+    double value = 0;
+    return std::from_chars(token.data(), token.data() + token.size(), value).ec == std::errc::result_out_of_range;
+}
 
 // One pass over the text before the parser sees it: how deep it nests, and
 // the surrogate escapes that have no partner. Malformed text is left for the
@@ -152,7 +219,17 @@ TextScan scanText(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (!inString) {
-            if (c == '"') {
+            if (c == '-' || isDigit(c)) {
+                std::size_t end = i + 1;
+                while (end < text.size()
+                       && (isDigit(text[end]) || text[end] == '.' || text[end] == 'e' || text[end] == 'E'
+                           || text[end] == '+' || text[end] == '-'))
+                    ++end;
+                if (overflowsDouble(text.substr(i, end - i)))
+                    scan.hugeNumbers.push_back({i, end - i});
+                scan.longestNumber = std::max(scan.longestNumber, end - i);
+                i = end - 1;
+            } else if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{') {
                 if (++depth > JsonUtil::kMaxDepth) {
@@ -193,15 +270,20 @@ TextScan scanText(std::string_view text)
 
 namespace {
 
+// Stand-ins for number tokens that the parser would refuse, each mapped to
+// the token it stands for.
+using HugeNumbers = std::map<std::string, std::string, std::less<>>;
+
 // Builds the document like nlohmann's own parser, except that a number whose
 // text would not come back the same from dump() (more digits than a double
-// holds, "1.50", "1E3") is kept as its text.
+// holds, "1.50", "1E3", "1e400") is kept as its text.
 class KeepingNumbersParser final
 {
 public:
-    explicit KeepingNumbersParser(Json &root)
+    KeepingNumbersParser(Json &root, const HugeNumbers &hugeNumbers)
         : m_dom(root, true)
         , m_serializer(nlohmann::detail::output_adapter<char, std::string>(m_written), ' ')
+        , m_hugeNumbers(hugeNumbers)
     {
     }
 
@@ -211,12 +293,15 @@ public:
     bool number_unsigned(Json::number_unsigned_t value) { return m_dom.number_unsigned(value); }
     bool number_float(Json::number_float_t value, const std::string &text)
     {
+        if (!m_hugeNumbers.empty()) {
+            if (const auto huge = m_hugeNumbers.find(text); huge != m_hugeNumbers.end())
+                return keepText(huge->second);
+        }
         m_written.clear();
         m_serializer.dump(Json(value), false, false, 0);
         if (m_written == text)
             return m_dom.number_float(value, text);
-        Json::binary_t raw(std::vector<std::uint8_t>(text.begin(), text.end()), kRawNumberSubtype);
-        return m_dom.binary(raw);
+        return keepText(text);
     }
     bool string(std::string &value) { return m_dom.string(value); }
     bool binary(Json::binary_t &value) { return m_dom.binary(value); }
@@ -232,15 +317,22 @@ public:
     }
 
 private:
+    bool keepText(std::string_view text)
+    {
+        Json::binary_t raw(std::vector<std::uint8_t>(text.begin(), text.end()), kRawNumberSubtype);
+        return m_dom.binary(raw);
+    }
+
     nlohmann::detail::json_sax_dom_parser<Json> m_dom;
     std::string m_written;
     nlohmann::detail::serializer<Json> m_serializer;
+    const HugeNumbers &m_hugeNumbers;
 };
 
-Json parseKeepingNumbers(std::string_view text)
+Json parseKeepingNumbers(std::string_view text, const HugeNumbers &hugeNumbers)
 {
     Json root;
-    KeepingNumbersParser parser(root);
+    KeepingNumbersParser parser(root, hugeNumbers);
     Json::sax_parse(text.begin(), text.end(), &parser);
     return root;
 }
@@ -253,12 +345,33 @@ Json parse(std::string_view utf8, const QString &errorMessage)
     if (scan.tooDeep)
         throw FormatError(errorMessage);
     try {
-        if (scan.loneSurrogates.empty())
-            return parseKeepingNumbers(utf8);
-        std::string mended(utf8);
+        if (scan.loneSurrogates.empty() && scan.hugeNumbers.empty())
+            return parseKeepingNumbers(utf8, {});
+        // Lone surrogates become U+FFFD; a huge number becomes a zero longer
+        // than any number token of the text (so it stands for nothing else)
+        // and is read back as the text it replaced.
+        std::vector<std::pair<TextSpan, std::string>> edits;
         for (const std::size_t at : scan.loneSurrogates)
-            mended.replace(at, 6, "\\ufffd");
-        return parseKeepingNumbers(mended);
+            edits.push_back({{at, 6}, "\\ufffd"});
+        HugeNumbers hugeNumbers;
+        const std::string zeros(scan.longestNumber + 1, '0');
+        for (const TextSpan &span : scan.hugeNumbers) {
+            std::string standIn = "0e" + zeros + std::to_string(hugeNumbers.size());
+            hugeNumbers.emplace(standIn, std::string(utf8.substr(span.start, span.length)));
+            edits.push_back({span, std::move(standIn)});
+        }
+        std::sort(edits.begin(), edits.end(),
+                  [](const auto &a, const auto &b) { return a.first.start < b.first.start; });
+        std::string mended;
+        mended.reserve(utf8.size() + edits.size() * (zeros.size() + 8));
+        std::size_t copied = 0;
+        for (const auto &[span, replacement] : edits) {
+            mended.append(utf8.substr(copied, span.start - copied));
+            mended.append(replacement);
+            copied = span.start + span.length;
+        }
+        mended.append(utf8.substr(copied));
+        return parseKeepingNumbers(mended, hugeNumbers);
     } catch (const Json::exception &) {
         throw FormatError(errorMessage);
     }

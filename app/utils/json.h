@@ -37,7 +37,8 @@ inline constexpr int kMaxDepth = 256;
 // whole text unreadable.
 Json parse(std::string_view utf8, const QString &errorMessage);
 
-// A number whose text dump() would not give back ("1.50", a 23-digit integer)
+// A number whose text dump() would not give back ("1.50", a 23-digit integer,
+// "1e400", which no double holds)
 // is read as a binary value of this subtype holding the text as written, so
 // that it is written back unchanged. Code that reads numbers sees it as "not a
 // number"; scalarText() gives its text.

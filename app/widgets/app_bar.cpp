@@ -6,6 +6,7 @@
 #include "theme/app_typography.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_back(new QToolButton(this))
     , m_title(new QLabel(title, this))
+    , m_actions(new QHBoxLayout)
 {
     setObjectName(u"appBar"_s);
     setFixedHeight(kHeight);
@@ -43,6 +45,8 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_title, 0, 0, 1, 3, Qt::AlignCenter);
     layout->addWidget(m_back, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_actions->setSpacing(4);
+    layout->addLayout(m_actions, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
     layout->setColumnStretch(1, 1);
     layout->setColumnMinimumWidth(0, 48);
     layout->setColumnMinimumWidth(2, 48);
@@ -63,6 +67,12 @@ void AppBar::setTitle(const QString &title)
 void AppBar::setBackButtonVisible(bool visible)
 {
     m_back->setVisible(visible);
+}
+
+void AppBar::addAction(QWidget *action)
+{
+    m_actions->addWidget(action);
+    action->raise();
 }
 
 void AppBar::onBackClicked()

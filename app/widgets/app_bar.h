@@ -5,6 +5,7 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 QT_END_NAMESPACE
@@ -32,6 +33,9 @@ public:
 
     void setBackButtonVisible(bool visible);
 
+    // Puts `action` (a compact button) at the bar's end, after any added before.
+    void addAction(QWidget *action);
+
 Q_SIGNALS:
     void backClicked();
 
@@ -40,5 +44,6 @@ private:
 
     QToolButton *m_back;
     QLabel *m_title;
+    QHBoxLayout *m_actions;
     bool m_closesPageOnBack = true;
 };

@@ -15,3 +15,14 @@ void FakeFileDialogService::getOpenFileNames(const QList<FileTypeGroup> &groups,
     QMetaObject::invokeMethod(
         context, [done = std::move(done), answer = m_openAnswer]() { done(answer); }, Qt::QueuedConnection);
 }
+
+void FakeFileDialogService::getOpenFileName(const FileTypeGroup &filter, const QString &directory,
+                                            QObject *context, std::function<void(std::optional<QString>)> done)
+{
+    m_openFileRequests.append({filter, directory});
+    std::optional<QString> answer;
+    if (!m_openAnswer.isEmpty())
+        answer = m_openAnswer.first();
+    QMetaObject::invokeMethod(
+        context, [done = std::move(done), answer]() { done(answer); }, Qt::QueuedConnection);
+}

@@ -32,9 +32,16 @@ public:
     void getOpenFileNames(const QList<FileTypeGroup> &groups, QObject *context,
                           std::function<void(QStringList)> done) override;
 
+    // The one-file dialog answers with the first path of answerOpenWith(), or
+    // as cancelled when there is none; it records its filter and folder.
+    void getOpenFileName(const FileTypeGroup &filter, const QString &directory, QObject *context,
+                         std::function<void(std::optional<QString>)> done) override;
+    const QList<std::pair<FileTypeGroup, QString>> &openFileRequests() const { return m_openFileRequests; }
+
 private:
     std::optional<QString> m_answer;
     QList<Request> m_requests;
     QStringList m_openAnswer;
     QList<QList<FileTypeGroup>> m_openRequests;
+    QList<std::pair<FileTypeGroup, QString>> m_openFileRequests;
 };
