@@ -5,11 +5,14 @@
 #include "screens/interview_router.h"
 #include "screens/saved_hearing_detail_screen.h"
 #include "screens/saved_hearings_list_screen.h"
+#include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
 #include "services/file_opener.h"
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
+#include "services/sqlite_preferences_store.h"
 #include "services/store_queues.h"
+#include "support/await_callback.h"
 #include "support/fake_file_opener.h"
 #include "support/fake_process_launcher.h"
 #include "support/gui_fixture.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void deleteEachKind_data();
     void deleteEachKind();
     void attachmentsDialog();
+    void backupAndRestoreFromTheAppBar();
     void pageClosedWhileLoadingReceivesNothing();
     void otherCopysSaveShowsOnActivation();
     void detailOpensOnlyDocumentsAndPictures_data();
@@ -348,6 +353,84 @@ void TestSavedAnswersScreens::attachmentsDialog()
     second->findChild<QPushButton *>(u"attachmentFolder"_s)->click();
     QVERIFY(GuiTest::waitForSnack(list, u"フォルダを開けませんでした"_s));
     QVERIFY(GuiTest::answer(dialog, u"閉じる"_s));
+}
+
+void TestSavedAnswersScreens::backupAndRestoreFromTheAppBar()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SqlitePreferencesStore database(dir.filePath(u"data/preferences.sqlite3"_s));
+    PreferencesStore::setInstance(&database);
+    const auto restoreStore = qScopeGuard([this] {
+        StoreQueues::waitUntilIdle();
+        PreferencesStore::setInstance(&m_fixture->store());
+    });
+    const auto save = [](const QString &id) {
+        HearingFormData record;
+        record.customerName = id;
+        return awaitStore<void>(
+            [&](QObject *c, auto done) { HearingStorage::instance().upsert(SavedHearing::createNew(record, id), c, done); });
+    };
+    QVERIFY(save(u"山田 太郎"_s));
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->table()->model()->rowCount(), 1);
+
+    // Saved where the user chose, the extension added.
+    const QString chosen = dir.filePath(u"お客様の控え"_s);
+    m_fixture->dialogs().answerWith(chosen);
+    GuiTest::click(list, u"savedBackup"_s);
+    AppDialog *saved = GuiTest::waitForDialog(&m_fixture->app(), u"バックアップを保存しました"_s);
+    QVERIFY(saved);
+    QVERIFY2(GuiTest::dialogMessage(saved).endsWith(QDir::toNativeSeparators(chosen + u".sqlite3"_s)),
+             qPrintable(GuiTest::dialogMessage(saved)));
+    QVERIFY(QFileInfo::exists(chosen + u".sqlite3"_s));
+    const auto &request = m_fixture->dialogs().requests().last();
+    QVERIFY2(request.suggestedName.endsWith(u"ポラニカのバックアップ_20250307.sqlite3"_s), qPrintable(request.suggestedName));
+    QCOMPARE(request.filter.extensions, QStringList{u"sqlite3"_s});
+    QVERIFY(GuiTest::answer(saved, u"閉じる"_s));
+
+    // A second interview after the backup; the restore takes the list back.
+    QVERIFY(save(u"佐藤 花子"_s));
+    m_fixture->dialogs().answerOpenWith({chosen + u".sqlite3"_s});
+    GuiTest::click(list, u"savedRestore"_s);
+    AppDialog *confirm = GuiTest::waitForDialog(&m_fixture->app(), u"バックアップから復元"_s);
+    QVERIFY(confirm);
+    QVERIFY2(GuiTest::dialogMessage(confirm).contains(u"保存した回答 1件・一時保存 0件"_s),
+             qPrintable(GuiTest::dialogMessage(confirm)));
+    QVERIFY(GuiTest::answer(confirm, u"復元する"_s));
+    AppDialog *restored = GuiTest::waitForDialog(&m_fixture->app(), u"バックアップから復元しました"_s);
+    QVERIFY(restored);
+    QVERIFY(GuiTest::dialogMessage(restored).contains(QDir::toNativeSeparators(DataBackup::folderFor(database))));
+    QVERIFY(GuiTest::answer(restored, u"閉じる"_s));
+    QTRY_VERIFY(!list->isLoading());
+    QCOMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(row(list, 0).at(1), u"山田 太郎"_s);
+
+    // A file that is not ours is refused and changes nothing.
+    const QString notes = dir.filePath(u"メモ.sqlite3"_s);
+    QFile text(notes);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("memo\n");
+    text.close();
+    m_fixture->dialogs().answerOpenWith({notes});
+    GuiTest::click(list, u"savedRestore"_s);
+    AppDialog *refused = GuiTest::waitForDialog(&m_fixture->app(), u"復元できません"_s);
+    QVERIFY(refused);
+    QCOMPARE(GuiTest::dialogMessage(refused), DataBackupService::kNotOursMessage.toString());
+    QVERIFY(GuiTest::answer(refused, u"閉じる"_s));
+    QCOMPARE(list->table()->model()->rowCount(), 1);
+
+    // Cancelling the question leaves the data as it is.
+    QVERIFY(save(u"鈴木 一郎"_s));
+    m_fixture->dialogs().answerOpenWith({chosen + u".sqlite3"_s});
+    GuiTest::click(list, u"savedRestore"_s);
+    confirm = GuiTest::waitForDialog(&m_fixture->app(), u"バックアップから復元"_s);
+    QVERIFY(confirm);
+    QVERIFY(GuiTest::answer(confirm, u"キャンセル"_s));
+    auto all = awaitStore<QList<SavedHearing>>([](QObject *c, auto done) { HearingStorage::instance().loadAll(c, done); });
+    QVERIFY(all);
+    QCOMPARE(all.value().size(), 2);
 }
 
 void TestSavedAnswersScreens::pageClosedWhileLoadingReceivesNothing()
