@@ -207,6 +207,16 @@ void TestSavedAnswersScreens::emptyAndUnreadableLists()
     QVERIFY(list);
     QTRY_VERIFY(list->findChild<QWidget *>(u"savedEmpty"_s)->isVisible());
     QVERIFY(!list->findChild<QWidget *>(u"savedSearch"_s)->isVisible());
+    // The message stands whole at every width the window takes.
+    auto *empty = list->findChild<QLabel *>(u"savedEmpty"_s);
+    for (const int width : {1024, 1280, 1920}) {
+        m_fixture->app().window()->resize(width, 720);
+        GuiTest::flushEvents();
+        const int lines = empty->fontMetrics().horizontalAdvance(empty->text()) <= empty->width() ? 1 : 2;
+        QVERIFY2(lines == 1, qPrintable(u"wrapped at %1"_s.arg(width)));
+        QVERIFY2(empty->height() >= empty->heightForWidth(empty->width()), qPrintable(u"clipped at %1"_s.arg(width)));
+    }
+    m_fixture->app().window()->resize(1280, 720);
     m_fixture->stack()->closeTop();
     QTRY_COMPARE(m_fixture->stack()->depth(), 1);
 
@@ -388,7 +398,11 @@ void TestSavedAnswersScreens::backupAndRestoreFromTheAppBar()
     const auto &request = m_fixture->dialogs().requests().last();
     QVERIFY2(request.suggestedName.endsWith(u"ポラニカのバックアップ_20250307.sqlite3"_s), qPrintable(request.suggestedName));
     QCOMPARE(request.filter.extensions, QStringList{u"sqlite3"_s});
-    QVERIFY(GuiTest::answer(saved, u"閉じる"_s));
+    // The file can be shown where it went.
+    QVERIFY(GuiTest::answer(saved, u"フォルダを開く"_s));
+    QTRY_COMPARE(m_launcher->requests().size(), 1);
+    QVERIFY2(m_launcher->requests().at(0).arguments.join(u' ').contains(QDir::toNativeSeparators(dir.path())),
+             qPrintable(m_launcher->requests().at(0).arguments.join(u' ')));
 
     // A second interview after the backup; the restore takes the list back.
     QVERIFY(save(u"佐藤 花子"_s));

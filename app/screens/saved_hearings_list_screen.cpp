@@ -154,10 +154,18 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     errorLayout->addStretch(1);
     m_views->addWidget(error);
 
+    // Across the whole width, so that a wrapped message gets the height of
+    // its lines at every window size.
+    auto *emptyView = new QWidget;
+    auto *emptyLayout = new QVBoxLayout(emptyView);
+    emptyLayout->addStretch(1);
     QLabel *empty = AppText::label(u"この端末に保存した回答や下書きはありません"_s, AppTypography::bodyLarge,
                                    AppColors::onSurfaceVariant);
     empty->setObjectName(u"savedEmpty"_s);
-    m_views->addWidget(centred(empty));
+    empty->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(empty);
+    emptyLayout->addStretch(1);
+    m_views->addWidget(emptyView);
     m_views->addWidget(m_table);
     contentLayout()->addWidget(m_views, 1);
 
@@ -411,10 +419,22 @@ void SavedHearingsListScreen::setBackupBusy(bool busy)
     m_restoreButton->setEnabled(!busy);
 }
 
-void SavedHearingsListScreen::inform(const QString &objectName, const QString &title, const QString &message)
+void SavedHearingsListScreen::inform(const QString &objectName, const QString &title, const QString &message,
+                                     const QString &file)
 {
-    AppDialog *dialog = AppDialog::showMessage(this, title, message,
-                                               {{u"閉じる"_s, AppDialog::ButtonKind::Filled, 0}}, true, this);
+    enum Answer { Close, ShowFolder };
+    QList<AppDialog::Action> actions;
+    if (!file.isEmpty())
+        actions.append({u"フォルダを開く"_s, AppDialog::ButtonKind::Text, ShowFolder});
+    actions.append({u"閉じる"_s, AppDialog::ButtonKind::Filled, Close});
+    AppDialog *dialog = AppDialog::showMessage(this, title, message, actions, true, this, [this, file](int answer) {
+        if (answer != ShowFolder)
+            return;
+        FolderOpening::start(FolderOpening::containingFolder(file), this, [this](bool started) {
+            if (!started && NavigationStack::isMounted(this))
+                SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
+        });
+    });
     dialog->setObjectName(objectName);
 }
 
@@ -442,9 +462,11 @@ void SavedHearingsListScreen::_saveBackup()
                                                 saved.errorMessage());
                                          return;
                                      }
+                                     const QString path = QDir::toNativeSeparators(saved.value());
                                      inform(u"backupSavedDialog"_s, u"バックアップを保存しました"_s,
                                             u"この端末の保存した回答と一時保存をすべて、次のファイルに保存しました。\n"_s
-                                                + QDir::toNativeSeparators(saved.value()));
+                                                + path,
+                                            path);
                                  });
                              });
 }
@@ -508,9 +530,10 @@ void SavedHearingsListScreen::_confirmRestore(const QString &path)
             inform(u"restoreFailedDialog"_s, u"復元できませんでした"_s, restored.errorMessage());
             return;
         }
-        _refresh();
+        // The rows change in place, without the progress view.
+        load(Progress::Hidden);
+        const QString kept = QDir::toNativeSeparators(restored.value());
         inform(u"restoredDialog"_s, u"バックアップから復元しました"_s,
-               u"復元する前のデータは、次のファイルに控えとして残してあります。\n"_s
-                   + QDir::toNativeSeparators(restored.value()));
+               u"復元する前のデータは、次のファイルに控えとして残してあります。\n"_s + kept, kept);
     });
 }

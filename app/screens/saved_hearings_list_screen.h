@@ -65,8 +65,10 @@ private:
     void _confirmRestore(const QString &path);
     // Keeps both backup actions from starting another while one runs.
     void setBackupBusy(bool busy);
-    // A dialog with a title, a message and "閉じる".
-    void inform(const QString &objectName, const QString &title, const QString &message);
+    // A dialog with a title, a message and "閉じる"; with a file, also
+    // "フォルダを開く", which shows the file in its folder.
+    void inform(const QString &objectName, const QString &title, const QString &message,
+                const QString &file = {});
 
     SavedAnswersModel *m_model;
     SavedAnswersFilter *m_filter;

@@ -7,13 +7,19 @@
 #include "saved/saved_answers_model.h"
 #include "screens/saved_hearing_detail_screen.h"
 #include "screens/saved_hearings_list_screen.h"
+#include "services/data_backup.h"
+#include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
+#include "services/file_dialog_service.h"
 #include "services/hearing_storage.h"
 #include "utils/json.h"
 #include "widgets/saved_answers_table.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +106,60 @@ SavedHearingsListScreen *openList(Scene &scene)
     return list;
 }
 
+// File dialogs that answer at once with one path, installed while they live.
+class AnsweringDialogs final : public FileDialogService
+{
+public:
+    explicit AnsweringDialogs(QString path)
+        : m_path(std::move(path))
+        , m_previous(FileDialogService::current())
+    {
+        FileDialogService::setCurrent(this);
+    }
+    ~AnsweringDialogs() override { FileDialogService::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(AnsweringDialogs)
+
+    void getSaveFileName(const QString &, const FileTypeGroup &, QObject *context,
+                         std::function<void(std::optional<QString>)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done = std::move(done), path = m_path] { done(path); }, Qt::QueuedConnection);
+    }
+    void getOpenFileNames(const QList<FileTypeGroup> &, QObject *context,
+                          std::function<void(QStringList)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done = std::move(done), path = m_path] { done({path}); }, Qt::QueuedConnection);
+    }
+    void getOpenFileName(const FileTypeGroup &, const QString &, QObject *context,
+                         std::function<void(std::optional<QString>)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done = std::move(done), path = m_path] { done(path); }, Qt::QueuedConnection);
+    }
+
+private:
+    QString m_path;
+    FileDialogService *m_previous;
+};
+
+// Where a user keeps a backup: the documents folder, as it reads on Windows.
+QString backupPath(Scene &scene)
+{
+    const QString folder = QFileInfo(scene.preferences.store().path()).absolutePath() + u"/Documents"_s;
+    QDir().mkpath(folder);
+    return folder + u'/' + DataBackupService::suggestedFileName(QDate(2025, 3, 7));
+}
+
+// The list with a backup taken before: the restore question is open.
+void askToRestore(Scene &scene)
+{
+    storeShowroomWeeks(scene);
+    const QString path = backupPath(scene);
+    DataBackup::write(scene.preferences.store(), path);
+    SavedHearingsListScreen *list = openList(scene);
+    AnsweringDialogs dialogs(path);
+    press(list, u"savedRestore"_s);
+    settle(400);
+}
+
 } // namespace
 
 QList<Scenario> savedAnswersScenarios()
@@ -131,6 +191,34 @@ QList<Scenario> savedAnswersScenarios()
              SavedHearingsListScreen *list = openList(scene);
              if (QWidget *cell = list->table()->rowButtons(0, SavedAnswersModel::Attachments))
                  press(cell, u"rowAttachments"_s);
+             settle(400);
+         }},
+        {u"saved-7-backup-saved"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             SavedHearingsListScreen *list = openList(scene);
+             AnsweringDialogs dialogs(backupPath(scene));
+             press(list, u"savedBackup"_s);
+             settle(400);
+         }},
+        {u"saved-8-restore-question"_s, kWindow, [](Scene &scene) { askToRestore(scene); }},
+        {u"saved-9-restored"_s, kWindow,
+         [](Scene &scene) {
+             askToRestore(scene);
+             answer(&scene.app, u"復元する"_s);
+             settle(600);
+         }},
+        {u"saved-10-restore-refused"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             const QString path = QFileInfo(backupPath(scene)).absolutePath() + u"/見積メモ.sqlite3"_s;
+             QFile notes(path);
+             if (notes.open(QIODevice::WriteOnly))
+                 notes.write("memo\n");
+             notes.close();
+             SavedHearingsListScreen *list = openList(scene);
+             AnsweringDialogs dialogs(path);
+             press(list, u"savedRestore"_s);
              settle(400);
          }},
         {u"saved-6-detail"_s, kWindow,
