@@ -3,6 +3,7 @@
 #include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
+#include "services/preferences_store_error.h"
 #include "services/sqlite_preferences_store.h"
 #include "services/store_queues.h"
 #include "support/await_callback.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void theDataItselfIsNoTarget();
+    void restoreOverUnreadableDataMovesItAside();
     void dailyCopiesKeepTheLastSeven();
 
 private:
@@ -297,6 +299,36 @@ void TestDataBackup::theDataItselfIsNoTarget()
         QCOMPARE(saved.errorMessage(), DataBackupService::kSaveFailedMessage.toString());
     }
     QCOMPARE(SqliteFile::query(m_path, "SELECT value FROM preferences").join(u'\n').toUtf8(), before);
+    QCOMPARE(loadAll().size(), 1);
+}
+
+void TestDataBackup::restoreOverUnreadableDataMovesItAside()
+{
+    save(u"in-backup"_s);
+    const QString backup = m_dir->filePath(u"backup.sqlite3"_s);
+    DataBackup::write(*m_store, backup);
+
+    // The data becomes something else: the stores cannot open it.
+    PreferencesStore::setInstance(nullptr);
+    m_store.reset();
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s})
+        QFile::remove(m_path + suffix);
+    QFile damaged(m_path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    const QByteArray garbage = QByteArray("not a database\n").repeated(500);
+    damaged.write(garbage);
+    damaged.close();
+    m_store = std::make_unique<SqlitePreferencesStore>(m_path);
+    PreferencesStore::setInstance(m_store.get());
+    QVERIFY(awaitStore<QList<SavedHearing>>(
+                [](QObject *c, auto done) { HearingStorage::instance().loadAll(c, done); })
+                .failedWith<PreferencesStoreError>());
+
+    auto restored = awaitStore<QString>([&](QObject *c, auto done) { DataBackupService::restore(backup, c, done); });
+    QVERIFY2(restored, qPrintable(restored.errorMessage()));
+    QVERIFY2(QFileInfo(restored.value()).fileName().startsWith(u"unreadable-before-restore-"_s),
+             qPrintable(restored.value()));
+    QCOMPARE(SqliteFile::bytes(restored.value()), garbage);
     QCOMPARE(loadAll().size(), 1);
 }
 

@@ -240,10 +240,29 @@ QString restore(SqlitePreferencesStore &store, const Contents &source, const Loc
                               .arg(now.hour(), 2, 10, QLatin1Char('0'))
                               .arg(now.minute(), 2, 10, QLatin1Char('0'))
                               .arg(now.second(), 2, 10, QLatin1Char('0'));
-    QString kept = folder + u'/' + kBeforeRestorePrefix + stamp + u'.' + kExtension;
+    bool opens = true;
+    try {
+        (void)store.isReadOnly();
+    } catch (const PreferencesStoreError &) {
+        opens = false;
+    }
+    // Data that cannot be opened (damaged, not a database, another
+    // program's) is moved aside as it is, journals included, and the restore
+    // starts a new file in its place.
+    const QString prefix = opens ? kBeforeRestorePrefix.toString() : u"unreadable-"_s + kBeforeRestorePrefix;
+    QString kept = folder + u'/' + prefix + stamp + u'.' + kExtension;
     for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = folder + u'/' + kBeforeRestorePrefix + stamp + u'-' + QString::number(n) + u'.' + kExtension;
-    write(store, kept);
+        kept = folder + u'/' + prefix + stamp + u'-' + QString::number(n) + u'.' + kExtension;
+    if (opens) {
+        write(store, kept);
+    } else {
+        if (!QFile::rename(store.path(), kept))
+            throw PreferencesStoreError(u"cannot move %1 aside"_s.arg(store.path()));
+        for (const QString &suffix : {u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+            if (QFileInfo::exists(store.path() + suffix))
+                QFile::rename(store.path() + suffix, kept + suffix);
+        }
+    }
     if (!store.replaceAll(source.rows))
         throw PreferencesStoreError(u"the store did not take the restored data"_s);
     return kept;

@@ -53,9 +53,10 @@ QString folderFor(const SqlitePreferencesStore &store);
 void write(SqlitePreferencesStore &store, const QString &target);
 
 // Replaces all data by the contents of `source` in one transaction, after a
-// copy of the current data was kept in folderFor(store). Returns the kept
-// copy's path. Throws PreferencesStoreError when the copy cannot be kept or
-// the store does not take the change; the data is unchanged then.
+// copy of the current data was kept in folderFor(store); data that cannot be
+// opened at all is moved there as it is and replaced by a new file. Returns
+// the kept copy's path. Throws PreferencesStoreError when the copy cannot be
+// kept or the store does not take the change; the data is unchanged then.
 QString restore(SqlitePreferencesStore &store, const Contents &source, const LocalDateTime &now);
 
 // Keeps today's automatic copy unless there is one, then removes all but
