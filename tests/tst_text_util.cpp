@@ -1,3 +1,4 @@
+#include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/local_date_time.h"
 #include "utils/text_util.h"
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void dumpEscapesMinimally();
     void numbersKeepTheirText_data();
     void numbersKeepTheirText();
+    void malformedHugeNumbersStayUnreadable_data();
+    void malformedHugeNumbersStayUnreadable();
     void clockIsReplaceable();
 };
 
@@ -181,6 +184,24 @@ void TestTextUtil::numbersKeepTheirText()
     const Json copy = value;
     QVERIFY(copy == value);
     QCOMPARE(JsonUtil::dumpText(copy), text);
+}
+
+void TestTextUtil::malformedHugeNumbersStayUnreadable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading zero") << u"[01e400]"_s;
+    QTest::newRow("no digit after the point") << u"[1.e400]"_s;
+    QTest::newRow("two exponents") << u"[1e400e1]"_s;
+    QTest::newRow("plus sign") << u"[+1e400]"_s;
+    QTest::newRow("no exponent digits") << u"[1e+]"_s;
+}
+
+// Keeping a number beyond a double as its text must not make text that is
+// not JSON readable.
+void TestTextUtil::malformedHugeNumbersStayUnreadable()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(FormatError, JsonUtil::parse(text.toStdString(), u"unreadable"_s));
 }
 
 void TestTextUtil::clockIsReplaceable()

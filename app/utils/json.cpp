@@ -168,12 +168,17 @@ bool overflowsDouble(std::string_view token)
     while (i < token.size() && isDigit(token[i]))
         ++i;
     const std::string_view integer = token.substr(intStart, i - intStart);
+    // JSON's grammar: no leading zero, digits after the point.
+    if (integer.empty() || (integer.size() > 1 && integer.front() == '0'))
+        return false;
     std::string_view fraction;
     if (i < token.size() && token[i] == '.') {
         const std::size_t fracStart = ++i;
         while (i < token.size() && isDigit(token[i]))
             ++i;
         fraction = token.substr(fracStart, i - fracStart);
+        if (fraction.empty())
+            return false;
     }
     long long exponent = 0;
     if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
@@ -188,7 +193,7 @@ bool overflowsDouble(std::string_view token)
         if (negative)
             exponent = -exponent;
     }
-    if (i != token.size() || integer.empty())
+    if (i != token.size())
         return false;
     // The power of ten of the first significant digit.
     long long magnitude = 0;
