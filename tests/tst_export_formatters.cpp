@@ -337,6 +337,16 @@ void TestExportFormatters::pdfFileName_data()
     QTest::newRow("trimmed") << u"\u3000山田\n"_s << march7 << u"ソラミネ_山田_20260307"_s;
     QTest::newRow("blank") << u" \u3000"_s << march7 << u"ソラミネ_お名前未入力_20260307"_s;
     QTest::newRow("padded date") << u"x"_s << LocalDateTime(QDate(987, 1, 2), 0, 0) << u"ソラミネ_x_09870102"_s;
+    QTest::newRow("line break inside") << u"山田\n太郎\t様"_s << march7 << u"ソラミネ_山田_太郎_様_20260307"_s;
+    // 80 characters at most; a long name is cut between two characters, never
+    // inside a surrogate pair or before a combining mark.
+    QTest::newRow("2,000 characters") << QString(2000, u'長') << march7
+                                      << u"ソラミネ_"_s + QString(66, u'長') + u"_20260307"_s;
+    QTest::newRow("pair at the cut") << QString(65, u'a') + u"😀😀"_s << march7
+                                     << u"ソラミネ_"_s + QString(65, u'a') + u"_20260307"_s;
+    QTest::newRow("combining mark at the cut") << QString(65, u'a') + u"か\u3099z"_s << march7
+                                               << u"ソラミネ_"_s + QString(65, u'a') + u"_20260307"_s;
+    QTest::newRow("exactly fits") << QString(66, u'x') << march7 << u"ソラミネ_"_s + QString(66, u'x') + u"_20260307"_s;
 }
 
 void TestExportFormatters::pdfFileName()
@@ -344,7 +354,9 @@ void TestExportFormatters::pdfFileName()
     QFETCH(QString, name);
     QFETCH(LocalDateTime, time);
     QFETCH(QString, expected);
-    QCOMPARE(ExportFormatters::buildCustomerPdfBaseFileName(time, name), expected);
+    const QString built = ExportFormatters::buildCustomerPdfBaseFileName(time, name);
+    QCOMPARE(built, expected);
+    QVERIFY(built.size() <= ExportFormatters::kMaxPdfBaseFileNameLength);
 }
 
 void TestExportFormatters::selfReview_data()

@@ -5,6 +5,8 @@
 #include "models/hearing_form_data.h"
 #include "text_util.h"
 
+#include <QTextBoundaryFinder>
+
 using namespace Qt::StringLiterals;
 
 using HearingReviewHelper::_v;
@@ -133,11 +135,27 @@ QString buildCustomerPdfBaseFileName(const LocalDateTime &time, QStringView cust
     QString name = TextUtil::trimmed(customerName);
     if (name.isEmpty())
         name = u"お名前未入力"_s;
-    // Characters Windows refuses in file names.
-    for (const QChar reserved : QStringView(u"\\/:*?\"<>|"))
-        name.replace(reserved, u'_');
-    return u"ソラミネ_" % name % u'_' % QString::number(time.year()).rightJustified(4, u'0')
-        % twoDigits(time.month()) % twoDigits(time.day());
+    // Characters Windows refuses in file names, control characters (a pasted
+    // line break) among them.
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    const QString date =
+        QString::number(time.year()).rightJustified(4, u'0') % twoDigits(time.month()) % twoDigits(time.day());
+    // A name of any length still gives a name every file system and save
+    // dialog takes: at most kMaxPdfBaseFileNameLength characters, cut between
+    // two characters as the reader sees them.
+    constexpr QStringView prefix = u"ソラミネ_";
+    const qsizetype room = kMaxPdfBaseFileNameLength - prefix.size() - 1 - date.size();
+    if (name.size() > room) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+        graphemes.setPosition(room);
+        if (!graphemes.isAtBoundary())
+            graphemes.toPreviousBoundary();
+        name.truncate(qMax<qsizetype>(graphemes.position(), 0));
+    }
+    return prefix % name % u'_' % date;
 }
 
 } // namespace ExportFormatters

@@ -18,6 +18,8 @@ Rows hearingWishPairs(const HearingFormData &record);
 Rows lifestylePdfPairs(const HearingFormData &record);
 
 // "ソラミネ_<name>_<yyyyMMdd>", without extension.
+// The longest name it gives, the extension not counted.
+inline constexpr qsizetype kMaxPdfBaseFileNameLength = 80;
 QString buildCustomerPdfBaseFileName(const LocalDateTime &time, QStringView customerName);
 
 } // namespace ExportFormatters
