@@ -303,11 +303,20 @@ void TestInterviewPages::attachmentsThroughTheFileDialog()
     GuiTest::flushEvents();
     QCOMPARE(list->paths(), (QStringList{plan, photo}));
 
-    // "削除" on the first row.
+    // "削除" on the first row; the names left are whole, as there is room.
+    const QString scan = uR"(C:\Users\yamada\土地\scan_2024_登記簿謄本.png)"_s;
+    m_fixture->dialogs().answerOpenWith({scan});
+    GuiTest::click(page, u"land-attach"_s);
+    QTRY_COMPARE(list->paths().size(), 3);
     QTest::mouseClick(list->findChild<QWidget *>(u"attachment-0"_s)->findChild<QPushButton *>(), Qt::LeftButton);
-    QTRY_COMPARE(list->paths(), QStringList{photo});
+    QTRY_COMPARE(list->paths(), (QStringList{photo, scan}));
+    GuiTest::flushEvents();
+    QStringList shown;
+    for (const QLabel *label : list->findChildren<QLabel *>(u"attachmentName"_s))
+        shown << label->text();
+    QCOMPARE(shown, (QStringList{u"現地.jpg"_s, u"scan_2024_登記簿謄本.png"_s}));
     GuiTest::click(page, u"land-next"_s);
-    QCOMPARE(record.landAttachments, QStringList{photo});
+    QCOMPARE(record.landAttachments, (QStringList{photo, scan}));
 }
 
 void TestInterviewPages::routing_data()

@@ -8,6 +8,7 @@
 #include "utils/file_path.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,7 +66,11 @@ void AttachmentList::rebuild()
         label->setWordWrap(false);
         label->setToolTip(m_paths.at(i));
         label->setProperty(kFullNameProperty, name);
+        label->setAccessibleName(name);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Elided whenever its own width changes: a new row's label gets its
+        // width from the layout only after the list itself was laid out.
+        label->installEventFilter(this);
         QAbstractButton *remove = nullptr;
         if (m_remove == RemoveButton::Text)
             remove = AppButtons::text(u"削除"_s, row);
@@ -92,23 +97,20 @@ void AttachmentList::rebuild()
         }
     }
     setVisible(!m_paths.isEmpty());
-    elideNames();
 }
 
-void AttachmentList::resizeEvent(QResizeEvent *event)
+bool AttachmentList::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    elideNames();
+    if (event->type() == QEvent::Resize) {
+        if (auto *label = qobject_cast<QLabel *>(watched); label && label->objectName() == u"attachmentName")
+            elide(label);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void AttachmentList::elideNames()
+void AttachmentList::elide(QLabel *label)
 {
     // The start and the extension of a long name both stay readable.
-    const QList<QLabel *> labels = findChildren<QLabel *>(u"attachmentName"_s);
-    for (QLabel *label : labels) {
-        const QString full = label->property(kFullNameProperty).toString();
-        const int width = label->width() > 0 ? label->width() : this->width() / 2;
-        label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, width)));
-        label->setAccessibleName(full);
-    }
+    const QString full = label->property(kFullNameProperty).toString();
+    label->setText(label->fontMetrics().elidedText(full, Qt::ElideMiddle, qMax(40, label->width())));
 }

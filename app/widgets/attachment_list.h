@@ -6,6 +6,7 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QLabel;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
@@ -39,11 +40,12 @@ Q_SIGNALS:
     void removeRequested(int index);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
-    void elideNames();
+    // Shortens a name label's text to the width it has now.
+    static void elide(QLabel *label);
 
     QVBoxLayout *m_layout;
     QStringList m_paths;
