@@ -63,7 +63,7 @@ void TestPreferencesDurability::killedWriterLeavesWholeValues()
         // Only complete lines are acknowledgements.
         output += writer.readAllStandardOutput();
         for (const QByteArray &line : output.left(output.lastIndexOf('\n') + 1).split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
+            const QList<QByteArray> fields = line.trimmed().split(' '); // "\r\n" on Windows
             if (fields.size() == 2)
                 acknowledged[fields[0].toInt()] = fields[1].toLongLong();
         }
