@@ -185,14 +185,13 @@ EOF
 
   log "pixman"
   nice -n 19 meson setup "$work/build/pixman" "$(src_of pixman)" "${meson_cross[@]}" \
-    -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled -Dopenmp=disabled
+    -Dgtk=disabled -Dlibpng=disabled -Dopenmp=disabled
   nice -n 19 ninja -C "$work/build/pixman" install
 
   log "HarfBuzz"
   nice -n 19 meson setup "$work/build/harfbuzz" "$(src_of harfbuzz)" "${meson_cross[@]}" \
     -Dfreetype=enabled -Dglib=disabled -Dgobject=disabled -Dcairo=disabled -Dicu=disabled \
-    -Dgraphite2=disabled -Dchafa=disabled -Dtests=disabled -Ddocs=disabled -Dintrospection=disabled \
-    -Dutilities=disabled -Dbenchmark=disabled
+    -Dgraphite2=disabled -Dtests=disabled -Ddocs=disabled -Dintrospection=disabled -Dbenchmark=disabled
   nice -n 19 ninja -C "$work/build/harfbuzz" install
 
   # cairo's fortify checks need libssp from GCC's MinGW library folder.
