@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < count; ++i) {
         HearingFormData record;
         record.customerName = u"exit-%1"_s.arg(i);
-        record.phone = u"090-0000-%1"_s.arg(i, 4, 10, u'0');
+        record.phone = u"090-0000-%1"_s.arg(i, 4, 10, QChar(u'0'));
         HearingStorage::instance().upsert(SavedHearing::createNew(record, record.customerName));
         DraftHearingStorage::instance().saveDraft(record, u"basic_info"_s, nullptr, {});
     }
