@@ -26,7 +26,12 @@ private Q_SLOTS:
 void TestPreferencesDurability::killedWriterLeavesWholeValues()
 {
     constexpr int kKills = 30;
+#ifdef Q_OS_WIN
+    // Starting a process costs far more on Windows, and more still under Wine.
+    constexpr qint64 kTimeBudgetMs = 60'000;
+#else
     constexpr qint64 kTimeBudgetMs = 20'000;
+#endif
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("random seed %u", seed);
     QRandomGenerator random(seed);
