@@ -126,7 +126,7 @@ void TestDataBackup::backupWhileAnotherCopySavesHoldsEverySave()
     QVERIFY2(other.waitForStarted(), qPrintable(other.errorString()));
     while (!other.canReadLine())
         QVERIFY(other.waitForReadyRead(30'000));
-    QCOMPARE(other.readLine(), QByteArray("ready\n"));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
     other.write("go\n");
     QVERIFY(other.waitForBytesWritten(30'000));
 

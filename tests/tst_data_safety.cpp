@@ -116,10 +116,12 @@ bool readAsAnotherProgram(const QString &path, bool backup, const QString &copy)
     return ok;
 }
 
+#ifdef Q_OS_UNIX // only the test of POSIX file modes compares contents
 QByteArray digest(const QString &path)
 {
     return QCryptographicHash::hash(SqliteFile::bytes(path), QCryptographicHash::Sha256);
 }
+#endif
 
 } // namespace
 

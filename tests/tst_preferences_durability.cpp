@@ -26,7 +26,12 @@ private Q_SLOTS:
 void TestPreferencesDurability::killedWriterLeavesWholeValues()
 {
     constexpr int kKills = 30;
+#ifdef Q_OS_WIN
+    // Starting a process costs far more on Windows, and more still under Wine.
+    constexpr qint64 kTimeBudgetMs = 60'000;
+#else
     constexpr qint64 kTimeBudgetMs = 20'000;
+#endif
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("random seed %u", seed);
     QRandomGenerator random(seed);
@@ -63,7 +68,7 @@ void TestPreferencesDurability::killedWriterLeavesWholeValues()
         // Only complete lines are acknowledgements.
         output += writer.readAllStandardOutput();
         for (const QByteArray &line : output.left(output.lastIndexOf('\n') + 1).split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
+            const QList<QByteArray> fields = line.trimmed().split(' '); // "\r\n" on Windows
             if (fields.size() == 2)
                 acknowledged[fields[0].toInt()] = fields[1].toLongLong();
         }

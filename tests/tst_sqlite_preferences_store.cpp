@@ -370,7 +370,10 @@ void TestSqlitePreferencesStore::threadsWriteThroughOwnConnections()
 void TestSqlitePreferencesStore::defaultPathIsInApplicationData()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QVERIFY(folder.contains(u".qttest"_s)); // never the user's own data
+    // Never the user's own data: QtTest's test mode puts it under ".qttest"
+    // ("qttest" on Windows).
+    const QStringList parts = folder.split(u'/');
+    QVERIFY2(parts.contains(u".qttest"_s) || parts.contains(u"qttest"_s), qPrintable(folder));
     QCOMPARE(SqlitePreferencesStore::defaultPath(), folder + u"/preferences.sqlite3"_s);
 }
 

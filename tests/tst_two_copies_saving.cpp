@@ -32,8 +32,9 @@ struct Reported
 Reported parse(const QByteArray &output)
 {
     Reported reported;
+    // trimmed(): Windows ends the helper's lines with "\r\n".
     for (const QByteArray &line : output.split('\n')) {
-        const QString text = QString::fromUtf8(line);
+        const QString text = QString::fromUtf8(line).trimmed();
         if (text.startsWith(u"hearing "_s))
             reported.hearings.insert(text.mid(8));
         else if (text.startsWith(u"draft "_s))
@@ -128,7 +129,7 @@ void TestTwoCopiesSaving::everySaveReportedIsStored()
     for (const auto &copy : copies) {
         while (!copy->canReadLine())
             QVERIFY(copy->waitForReadyRead(30'000));
-        QCOMPARE(copy->readLine(), QByteArray("ready\n"));
+        QCOMPARE(copy->readLine().trimmed(), QByteArray("ready"));
     }
     // A QProcess sends its input from the event loop: flushed here, or the
     // second copy would only start once the first has finished.

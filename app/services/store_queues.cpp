@@ -5,15 +5,53 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 
-// Jobs started just before the application object goes away still land.
-void drainOnExit()
+#ifdef Q_CC_MINGW
+// MinGW frees a thread's emulated thread_local storage before the destructors
+// of its thread_local objects run, and QRegularExpression keeps its JIT stack
+// in one: a worker that matched a JIT-compiled pattern (every stored date is
+// read with one) may crash as it ends. Without the JIT no thread makes that
+// object. Qt reads the switch once, with the first pattern: set at load.
+[[maybe_unused]] const bool s_regexJitOff = [] {
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
+    return true;
+}();
+#endif
+
+struct Queues
 {
-    [[maybe_unused]] static const bool s_registered = [] {
-        qAddPostRoutine(&StoreQueues::waitUntilIdle);
-        return true;
-    }();
+    SerialJobQueue drafts;
+    SerialJobQueue savedHearings;
+};
+
+// Created on first use; UI thread only.
+Queues *s_queues = nullptr;
+
+// Runs as the application object is destroyed: jobs started just before still
+// land, and the threads are joined while the program is whole. Joining from a
+// static destructor would run under the Windows loader lock as the library
+// unloads, where a thread can never finish.
+void endQueues()
+{
+    delete std::exchange(s_queues, nullptr);
+}
+
+Queues &queues()
+{
+    if (!s_queues) {
+        // The default store is created first so that it outlives the workers
+        // that use it, also where no application object ever ends them.
+        PreferencesStore::instance();
+        s_queues = new Queues;
+        // Post routines are called once each; a later application object
+        // gets workers of its own.
+        qAddPostRoutine(&endQueues);
+    }
+    return *s_queues;
 }
 
 } // namespace
@@ -22,26 +60,20 @@ namespace StoreQueues {
 
 SerialJobQueue &drafts()
 {
-    // The default store is created first so that it is destroyed after the
-    // worker threads that use it.
-    PreferencesStore::instance();
-    static SerialJobQueue s_queue;
-    drainOnExit();
-    return s_queue;
+    return queues().drafts;
 }
 
 SerialJobQueue &savedHearings()
 {
-    PreferencesStore::instance();
-    static SerialJobQueue s_queue;
-    drainOnExit();
-    return s_queue;
+    return queues().savedHearings;
 }
 
 void waitUntilIdle()
 {
-    drafts().waitUntilIdle();
-    savedHearings().waitUntilIdle();
+    if (!s_queues)
+        return;
+    s_queues->drafts.waitUntilIdle();
+    s_queues->savedHearings.waitUntilIdle();
 }
 
 } // namespace StoreQueues

@@ -6,6 +6,10 @@ class SerialJobQueue;
 // megabytes of JSON never holds up the UI thread. Each runs its jobs one at a
 // time, in the order they were started. Create and use them from the UI
 // thread only.
+//
+// The workers end with the application object: its destructor lets every job
+// started so far finish and joins the threads. A program that uses the stores
+// without a QCoreApplication calls waitUntilIdle() before it returns.
 namespace StoreQueues {
 
 // Telephone-keyed drafts and the machine's lifestyle draft share one worker:
