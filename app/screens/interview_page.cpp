@@ -107,7 +107,11 @@ void InterviewPage::addFooter(const QString &nextCaption)
 void InterviewPage::setNextCaption(const QString &caption)
 {
     m_nextCaption = caption;
-    if (m_next && !m_busy)
+    if (!m_next)
+        return;
+    if (m_busyButton == m_next)
+        m_busyCaption = caption;
+    else
         m_next->setText(caption);
 }
 
@@ -166,7 +170,8 @@ void InterviewPage::_saveDraftAndBackHome()
     if (m_busy)
         return;
     _syncToData();
-    setBusy(true);
+    // The spinner turns on the button pressed, also behind the PDF question.
+    setBusy(true, BusyButton::SaveDraft);
     DraftSaveFlow::saveAndGoHome(this, m_record, m_step.idText(), [this] { setBusy(false); });
 }
 
@@ -176,7 +181,7 @@ void InterviewPage::_goBack()
         stack->close(this);
 }
 
-void InterviewPage::setBusy(bool busy)
+void InterviewPage::setBusy(bool busy, BusyButton on)
 {
     if (m_busy == busy)
         return;
@@ -185,12 +190,25 @@ void InterviewPage::setBusy(bool busy)
         if (button)
             button->setEnabled(!busy);
     }
-    if (m_next) {
-        // The caption makes room for the spinner; its name stays for readers.
-        m_next->setAccessibleName(m_nextCaption);
-        m_next->setText(busy ? QString() : m_nextCaption);
-        m_spinner->move((m_next->width() - m_spinner->width()) / 2, (m_next->height() - m_spinner->height()) / 2);
-        m_spinner->setVisible(busy);
+    if (busy) {
+        m_busyButton = on == BusyButton::SaveDraft ? m_saveDraft : m_next;
+        if (m_busyButton) {
+            // The caption makes room for the spinner; its name stays for readers.
+            m_busyCaption = m_busyButton->text();
+            m_busyIcon = m_busyButton->icon();
+            m_busyButton->setAccessibleName(m_busyCaption);
+            m_busyButton->setText(QString());
+            m_busyButton->setIcon(QIcon());
+            m_spinner->setParent(m_busyButton);
+            m_spinner->move((m_busyButton->width() - m_spinner->width()) / 2,
+                            (m_busyButton->height() - m_spinner->height()) / 2);
+            m_spinner->show();
+        }
+    } else if (m_busyButton) {
+        m_spinner->hide();
+        m_busyButton->setText(m_busyCaption);
+        m_busyButton->setIcon(m_busyIcon);
+        m_busyButton = nullptr;
     }
     if (busy)
         setCursor(Qt::BusyCursor);

@@ -6,6 +6,7 @@
 #include "widgets/unsaved_work.h"
 
 #include <QList>
+#include <QIcon>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -92,9 +93,10 @@ protected:
     void _saveDraftAndBackHome();
     void _goBack();
 
-    // While busy the three buttons are off and the filled one turns a
-    // spinner in place of its caption.
-    void setBusy(bool busy);
+    // While busy the three buttons are off and the one whose action runs
+    // (the filled one unless told) turns a spinner in place of its caption.
+    enum class BusyButton { Next, SaveDraft };
+    void setBusy(bool busy, BusyButton on = BusyButton::Next);
 
 private:
     HearingFormData &m_record;
@@ -105,6 +107,10 @@ private:
     QPushButton *m_next = nullptr;
     QPushButton *m_saveDraft = nullptr;
     ProgressSpinner *m_spinner = nullptr;
+    // The button that shows the spinner, with the caption and icon it had.
+    QPushButton *m_busyButton = nullptr;
+    QString m_busyCaption;
+    QIcon m_busyIcon;
     QString m_nextCaption;
     bool m_busy = false;
 };

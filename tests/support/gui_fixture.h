@@ -159,6 +159,12 @@ inline void checkDraftSavedUnder(GuiFixture &fixture, QWidget *page, const QStri
     click(page, prefix + QStringLiteral("-save-draft"));
     AppDialog *prompt = waitForDialog(&fixture.app(), QStringLiteral("一時保存しました"));
     QVERIFY(prompt);
+    // Behind the question only the pressed button turns its spinner.
+    if (auto *next = page->findChild<QPushButton *>(prefix + QStringLiteral("-next"))) {
+        QVERIFY(!next->text().isEmpty());
+        for (const QWidget *child : next->findChildren<QWidget *>())
+            QVERIFY2(!child->isVisible(), "a spinner turns on the next-page button");
+    }
     const QString stored = fixture.store().text(DraftHearingStorage::kStorageKey.toString());
     QVERIFY2(stored.contains(QStringLiteral("\"step\":\"%1\"").arg(step)), qPrintable(stored));
     QVERIFY(answer(prompt, QStringLiteral("出力しない")));
