@@ -217,7 +217,7 @@ void TestDataBackup::restoreReplacesEverythingAndKeepsTheData()
     const DataBackup::Contents before = DataBackup::read(kept);
     QCOMPARE(before.verdict, DataBackup::Verdict::Ours);
     QCOMPARE(savedIds(before), (QSet<QString>{u"old-1"_s, u"old-2"_s, u"new-1"_s}));
-    QCOMPARE(before.draftCount, std::optional<int>(1));
+    QCOMPARE(DataBackup::entryCount(before, DraftHearingStorage::kStorageKey), std::optional<int>(1));
     QCOMPARE(digest(backup), backupBytes);
 }
 

@@ -1,7 +1,5 @@
 #include "data_backup.h"
 
-#include "draft_hearing_storage.h"
-#include "hearing_storage.h"
 #include "preferences_schema.h"
 #include "preferences_store_error.h"
 #include "sqlite_file_names.h"
@@ -96,25 +94,6 @@ std::optional<QList<std::pair<QByteArray, QByteArray>>> allRows(sqlite3 *db)
     return rows;
 }
 
-// The number of elements of the list or object stored under `key`: 0 when
-// absent, nullopt when it does not read.
-std::optional<int> countUnder(const QList<std::pair<QByteArray, QByteArray>> &rows, QStringView key)
-{
-    const QByteArray name = key.toUtf8();
-    const auto it = std::find_if(rows.begin(), rows.end(), [&name](const auto &row) { return row.first == name; });
-    if (it == rows.end())
-        return 0;
-    try {
-        const Json value = JsonUtil::parse(std::string_view(it->second.constData(), size_t(it->second.size())),
-                                           QString());
-        if (!value.is_array() && !value.is_object())
-            return std::nullopt;
-        return int(value.size());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 // Moves `from` to `to`, replacing a file there.
 bool replaceFile(const QString &from, const QString &to)
 {
@@ -195,9 +174,25 @@ Contents read(const QString &file)
     }
     contents.verdict = Verdict::Ours;
     contents.rows = std::move(*rows);
-    contents.savedCount = countUnder(contents.rows, HearingStorage::kStorageKey);
-    contents.draftCount = countUnder(contents.rows, DraftHearingStorage::kStorageKey);
     return contents;
+}
+
+std::optional<int> entryCount(const Contents &contents, QStringView key)
+{
+    const QByteArray name = key.toUtf8();
+    const auto it = std::find_if(contents.rows.begin(), contents.rows.end(),
+                                 [&name](const auto &row) { return row.first == name; });
+    if (it == contents.rows.end())
+        return 0;
+    try {
+        const Json value = JsonUtil::parse(std::string_view(it->second.constData(), size_t(it->second.size())),
+                                           QString());
+        if (!value.is_array() && !value.is_object())
+            return std::nullopt;
+        return int(value.size());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 QString folderFor(const SqlitePreferencesStore &store)

@@ -36,13 +36,15 @@ struct Contents
     Verdict verdict = Verdict::Unreadable;
     // Every key and value, as stored.
     QList<std::pair<QByteArray, QByteArray>> rows;
-    // Saved interviews and telephone drafts in it, where those lists read.
-    std::optional<int> savedCount;
-    std::optional<int> draftCount;
 };
 
 // Reads `file` through a read-only connection of its own; never writes to it.
 Contents read(const QString &file);
+
+// The number of entries of the list or object stored under `key` (saved
+// interviews, telephone drafts): 0 when absent, nullopt when it does not read.
+// Parses the value: only for showing a backup, not for checking one.
+std::optional<int> entryCount(const Contents &contents, QStringView key);
 
 // The folder beside the database that holds the automatic copies and the
 // copies kept before a restore.

@@ -1,5 +1,7 @@
 #include "data_backup_service.h"
 
+#include "draft_hearing_storage.h"
+#include "hearing_storage.h"
 #include "preferences_store.h"
 #include "preferences_store_error.h"
 #include "sqlite_preferences_store.h"
@@ -67,7 +69,9 @@ void inspect(const QString &file, QObject *context, StoreCallback<Offer> done)
 {
     StoreJob::start<Offer>(StoreQueues::savedHearings(), context, std::move(done), [file] {
         const DataBackup::Contents contents = readOffered(file);
-        return Offer{file, QFileInfo(file).lastModified(), contents.savedCount, contents.draftCount};
+        return Offer{file, QFileInfo(file).lastModified(),
+                     DataBackup::entryCount(contents, HearingStorage::kStorageKey),
+                     DataBackup::entryCount(contents, DraftHearingStorage::kStorageKey)};
     });
 }
 

@@ -30,6 +30,18 @@ bool isAccessError(int rc)
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
+// Whatever leaves an open transaction before its commit (a refused write, an
+// exception) rolls it back.
+struct RollbackOnExit
+{
+    sqlite3 *db;
+    ~RollbackOnExit()
+    {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+};
+
 } // namespace
 
 class SqlitePreferencesStore::Connection final
@@ -292,16 +304,7 @@ bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Upd
     // writer up to the busy time-out: the value read is the one replaced.
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
-    // Whatever leaves before the commit (a refused write, an exception) rolls back.
-    struct Rollback
-    {
-        sqlite3 *db;
-        ~Rollback()
-        {
-            if (!sqlite3_get_autocommit(db))
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    } const rollback{m_db};
+    const RollbackOnExit rollback{m_db};
 
     const std::optional<QByteArray> value = read(key);
     const PreferencesChange decision =
@@ -325,15 +328,7 @@ bool SqlitePreferencesStore::Connection::replaceAll(const QList<std::pair<QByteA
 {
     if (m_empty || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
-    const struct Rollback
-    {
-        sqlite3 *db;
-        ~Rollback()
-        {
-            if (!sqlite3_get_autocommit(db))
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    } rollback{m_db};
+    const RollbackOnExit rollback{m_db};
     if (sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (const auto &[key, value] : rows) {
