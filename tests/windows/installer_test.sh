@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a prefix of its own with nothing on
+# its DLL path, as on a Windows without Qt or MinGW:
+#  - cpack makes polanica-<version>-setup.exe;
+#  - a silent install (/S) puts the program under %LOCALAPPDATA%\Programs,
+#    a Start-menu shortcut and an entry among the installed programs;
+#  - the installed program shows its window "ポラニカアプリ", closes with exit
+#    code 0, and exits with 1 without a window when its library is missing;
+#  - a silent uninstall removes all of it but the user's data in %APPDATA%.
+#
+# Usage: installer_test.sh <Windows build folder>
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+title='ポラニカアプリ'
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+poll() {
+  local timeout=$1; shift
+  local deadline=$(( $(date +%s%N) + timeout * 1000000000 ))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+step "packaging"
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
+  || fail "cpack: $(tail -n 30 "$work/cpack.log")"
+setup=$(ls "$work/package"/polanica-*-setup.exe 2>/dev/null | head -n1)
+[ -n "$setup" ] || fail "no polanica-<version>-setup.exe: $(tail -n 30 "$work/cpack.log")"
+echo "$(basename "$setup"): $(( $(stat -c %s "$setup") / 1024 / 1024 )) MB"
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+poll 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko prompts, and no shortcuts copied into the host's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset WINEPATH
+step "a fresh Wine prefix"
+wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
+wineserver -w
+
+user=$(id -un)
+home="$WINEPREFIX/drive_c/users/$user"
+installed="$home/AppData/Local/Programs/Polanica"
+installed_windows="C:\\users\\$user\\AppData\\Local\\Programs\\Polanica"
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$title.lnk"
+data="$home/AppData/Roaming/Soramine/Polanica"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soramine.Polanica'
+
+step "silent install"
+wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer exited with $?"
+wineserver -w
+for f in polanica.exe uninstall.exe data/app.dll data/assets/fonts/NotoSansJP-Regular.ttf \
+         Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll iconengines/qsvgicon.dll imageformats/qsvg.dll \
+         libstdc++-6.dll libwinpthread-1.dll; do
+  [ -f "$installed/$f" ] || fail "not installed: $f"
+done
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -qi "uninstall.exe" || fail "no entry among the installed programs"
+
+visible_window() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1; }
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+shown_or_exited() { [ -n "$(visible_window)" ] || exited; }
+
+step "the installed program: its window, then closed"
+wine "$installed_windows\\polanica.exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+poll 60 shown_or_exited || fail "no window titled $title within 60 s"
+exited && fail "polanica exited before showing its window: $(cat "$work/app.log")"
+import -window root "$work/installed.png" 2>/dev/null || true
+# As the close button does: WM_CLOSE to the window.
+wine taskkill /im polanica.exe >/dev/null 2>&1 || fail "could not ask the window to close"
+poll 30 exited || fail "polanica still running 30 s after its window was asked to close"
+code=0
+wait "$app_pid" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after closing, expected 0: $(cat "$work/app.log")"
+[ -d "$data" ] || fail "no data folder at %APPDATA%\\Soramine\\Polanica"
+
+step "without its library: exit code 1, no window"
+mv "$installed/data/app.dll" "$work/app.dll"
+code=0
+wine "$installed_windows\\polanica.exe" >"$work/app.log" 2>&1 || code=$?
+[ "$code" -eq 1 ] || fail "exit code $code without data\\app.dll, expected 1"
+mv "$work/app.dll" "$installed/data/app.dll"
+
+step "silent uninstall"
+echo kept >"$data/kept-by-the-uninstaller"
+wine "$installed_windows\\uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller exited with $?"
+# The uninstaller runs from a copy of itself in %TEMP%; wait for it.
+wineserver -w
+[ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | head -n 20)"
+[ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left"
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "the entry among the installed programs is left"; fi
+[ -f "$data/kept-by-the-uninstaller" ] || fail "the uninstaller removed the user's data"
+echo "ok: installed, started, closed with 0, 1 without its library, uninstalled; the user's data kept"
