@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -12,32 +15,80 @@ using namespace Qt::StringLiterals;
 namespace PdfTools {
 namespace {
 
+// The tools come from PATH, or from the folder POLANICA_PDF_TOOLS_DIR names.
+// Under Wine that may be the host's own folder, "Z:/usr/bin": Wine starts
+// Linux programs through CreateProcess, and they take host paths, so the
+// document is then written under Z: and named without the drive.
+QString toolsDir()
+{
+    return QDir::fromNativeSeparators(qEnvironmentVariable("POLANICA_PDF_TOOLS_DIR"));
+}
+
+bool hostTools()
+{
+    return toolsDir().startsWith(u"Z:/"_s, Qt::CaseInsensitive);
+}
+
+QString toolPath(const QString &tool)
+{
+    const QString dir = toolsDir();
+    if (dir.isEmpty())
+        return QStandardPaths::findExecutable(tool);
+    const QString path = dir + u'/' + tool;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
 // Writes `pdf` to a temporary file, runs `tool` with `arguments` (the file
 // name replaces "%1") and returns its standard output; "" when it fails.
 QByteArray run(const QString &tool, const QStringList &arguments, const QByteArray &pdf)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(hostTools() ? u"Z:/tmp/polanica-pdf-XXXXXX"_s : QDir::tempPath() + u"/polanica-pdf-XXXXXX"_s);
     const QString path = dir.filePath(u"document.pdf"_s);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
         return {};
     file.close();
+    const QString argumentPath = hostTools() ? path.mid(2) : path;
     QStringList args;
     for (const QString &argument : arguments)
-        args.append(argument == u"%1" ? path : argument);
-    QProcess process;
-    process.start(tool, args);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        args.append(argument == u"%1" ? argumentPath : argument);
+    if (!hostTools()) {
+        QProcess process;
+        process.start(toolPath(tool), args);
+        if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0)
+            return {};
+        return process.readAllStandardOutput();
+    }
+    // A Linux program started by Wine keeps Wine's own standard output, not
+    // a pipe: the host's shell writes the output to a file, named when the
+    // tool is done.
+    const QString output = dir.filePath(u"output"_s);
+    const QString failed = dir.filePath(u"failed"_s);
+    // Started apart: QProcess cannot follow such a program's pipes or end.
+    const bool started = QProcess::startDetached(u"Z:/bin/sh"_s,
+                  QStringList{u"-c"_s,
+                              u"out=$1; failed=$2; shift 2; "
+                              "if \"$@\" >\"$out.part\"; then mv \"$out.part\" \"$out\"; else : >\"$failed\"; fi"_s,
+                              u"sh"_s, output.mid(2), failed.mid(2), toolPath(tool).mid(2)}
+                      + args);
+    if (!started)
         return {};
-    return process.readAllStandardOutput();
+    const QDeadlineTimer deadline(60'000);
+    while (!QFileInfo::exists(output)) {
+        if (QFileInfo::exists(failed) || deadline.hasExpired())
+            return {};
+        QThread::msleep(10);
+    }
+    QFile result(output);
+    return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
 }
 
 } // namespace
 
 bool available()
 {
-    return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
-           && !QStandardPaths::findExecutable(u"pdffonts"_s).isEmpty();
+    return !toolPath(u"pdftotext"_s).isEmpty() && !toolPath(u"pdffonts"_s).isEmpty();
 }
 
 QStringList pageTexts(const QByteArray &pdf)
