@@ -282,6 +282,14 @@ bool addFont(const QString &path)
     return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
+// The class names under which Qt keeps the platform theme's fonts.
+constexpr const char *kPlatformFontClasses[] = {
+    "QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel", "QTipLabel", "QStatusBar",
+    "QMdiSubWindowTitleBar", "QDockWidgetTitle", "QPushButton", "QCheckBox", "QRadioButton", "QToolButton",
+    "QAbstractItemView", "QListView", "QHeaderView", "QListBox", "QComboMenuItem", "QComboLineEdit",
+    "QSmallFont", "QMiniFont",
+};
+
 } // namespace
 
 namespace AppTheme {
@@ -350,8 +358,15 @@ void apply(QApplication &application)
 {
     QApplication::setStyle(new AppStyle);
     QApplication::setPalette(palette());
-    QApplication::setFont(AppTypography::font(AppTypography::bodyMedium));
+    const QFont font = AppTypography::font(AppTypography::bodyMedium);
+    QApplication::setFont(font);
+    // The platform gives some classes fonts of their own, which win over the
+    // application's: on Windows item views, menus, tooltips and message
+    // boxes would draw in the system's UI font (Latin in Segoe UI, Japanese
+    // from a fallback face) beside Noto Sans JP everywhere else.
     application.setStyleSheet(styleSheet());
+    for (const char *className : kPlatformFontClasses)
+        QApplication::setFont(font, className);
 }
 
 } // namespace AppTheme

@@ -10,7 +10,13 @@
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTest>
@@ -76,6 +82,7 @@ private Q_SLOTS:
     void titleBarFollowsTheAppColourMode_data();
     void titleBarFollowsTheAppColourMode();
     void bundledFontsAreRegisteredThroughQt();
+    void everyWidgetDrawsInTheBundledFont();
 };
 
 void TestWindowsPlatform::programResources()
@@ -151,6 +158,35 @@ void TestWindowsPlatform::bundledFontsAreRegisteredThroughQt()
     QVERIFY(AppTheme::registerAssets(QStringLiteral(POLANICA_TEST_ASSETS_DIR)));
     const QStringList styles = QFontDatabase::styles(AppTypography::fontFamily());
     QVERIFY2(styles.contains(u"Regular"_s) && styles.contains(u"Bold"_s), qPrintable(styles.join(u", "_s)));
+}
+
+// The Windows platform gives item views, menus, tooltips and message boxes
+// the system's UI font; the theme's font must win over it there too.
+void TestWindowsPlatform::everyWidgetDrawsInTheBundledFont()
+{
+    AppTheme::registerAssets(QStringLiteral(POLANICA_TEST_ASSETS_DIR));
+    AppTheme::apply(*qApp);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *table = new QTableWidget(2, 2, &window);
+    table->setObjectName(u"savedAnswersTable"_s);
+    table->setItem(0, 0, new QTableWidgetItem(u"090-1234-5678"_s));
+    layout->addWidget(table);
+    auto *label = new QLabel(u"2025年3月7日 09:00"_s, &window);
+    layout->addWidget(label);
+    auto *menu = new QMenu(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString family = AppTypography::fontFamily();
+    for (const QWidget *widget : {static_cast<const QWidget *>(table), static_cast<const QWidget *>(table->viewport()),
+                                  static_cast<const QWidget *>(label), static_cast<const QWidget *>(menu)}) {
+        QVERIFY2(QFontInfo(widget->font()).family() == family,
+                 qPrintable(QString::fromLatin1(widget->metaObject()->className()) + u": "_s + widget->font().toString() + u" -> "_s
+                            + QFontInfo(widget->font()).family()));
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    QCOMPARE(QFontInfo(option.font).family(), family);
 }
 
 QTEST_MAIN(TestWindowsPlatform)
