@@ -104,6 +104,33 @@ from_tarball() {
   write_pkg_config "$sdk/bin/x86_64-w64-mingw32-pkg-config"
 }
 
+# Fetches and unpacks the Debian source package `$1` into $work/src as
+# <package>-<version>. A mirror may lack a file of a package's newest upload
+# (a security update's .dsc or Debian diff: seen here for libpng1.6 and
+# pixman); then the upstream tarball that did arrive is unpacked alone, and
+# the log says that Debian's patches are missing from that library.
+fetch_source() {
+  local package=$1 orig version top
+  if (cd "$work/src" && "${apt[@]}" source "$package"); then
+    return
+  fi
+  orig="$(ls "$work/src/${package}_"*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -n 1 || true)"
+  if [ -z "$orig" ]; then
+    log "$package: neither its Debian source package nor its upstream tarball could be fetched"
+    return 1
+  fi
+  version="$(basename "$orig")"
+  version="${version#"${package}_"}"
+  version="${version%%.orig.tar.*}"
+  log "WARNING: $package: Debian's source package is incomplete on this mirror;" \
+    "building upstream $version without Debian's patches"
+  mkdir -p "$work/src/$package.orig"
+  tar -xf "$orig" -C "$work/src/$package.orig"
+  top="$(ls "$work/src/$package.orig" | head -n 1)"
+  mv "$work/src/$package.orig/$top" "$work/src/$package-$version"
+  rmdir "$work/src/$package.orig"
+}
+
 # Builds the SDK from Debian bookworm's source packages, fetched through a
 # private apt configuration in a temporary folder (the machine's own sources
 # stay untouched), and the qtsvg 6.4.2 tarball. zlib is Debian's own MinGW
@@ -129,7 +156,10 @@ from_source() {
     -o "Dir::Cache=$work/apt/cache"
     -o "Debug::NoLocking=1")
   "${apt[@]}" update
-  (cd "$work/src" && "${apt[@]}" source libpng1.6 pixman freetype harfbuzz cairo sqlite3 nlohmann-json3 qt6-base)
+  local package
+  for package in libpng1.6 pixman freetype harfbuzz cairo sqlite3 nlohmann-json3 qt6-base; do
+    fetch_source "$package"
+  done
 
   # The unpacked source folder of a package, e.g. src_of harfbuzz.
   src_of() {

@@ -2,6 +2,7 @@
 #include "utils/date_format_jp.h"
 #include "utils/export_formatters.h"
 #include "utils/hearing_review_helper.h"
+#include "utils/hearing_summary_rows.h"
 #include "utils/hearing_value_formatters.h"
 #include "utils/text_util.h"
 
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void moveInAnswer();
     void exteriorSummary_data();
     void exteriorSummary();
+    void writersNamedOnce_data();
+    void writersNamedOnce();
     void createdAt_data();
     void createdAt();
     void pdfFileName_data();
@@ -306,6 +309,40 @@ void TestExportFormatters::exteriorSummary()
     QFETCH(QStringList, comments);
     QFETCH(QString, expected);
     QCOMPARE(HearingValueFormatters::formatExteriorAttachmentSummary(paths, comments), expected);
+}
+
+// A writer's text of several lines is stored with the writer's name on each
+// line; what is read names the writer once.
+void TestExportFormatters::writersNamedOnce_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing") << QString() << QString();
+    QTest::newRow("one line each") << u"記入者1: 広い庭\n記入者2: 書斎"_s << u"記入者1: 広い庭\n記入者2: 書斎"_s;
+    QTest::newRow("two lines of one writer")
+        << u"記入者1: 朝は家族で\n記入者1: 夜は静かに\nほか"_s << u"記入者1: 朝は家族で\n夜は静かに\nほか"_s;
+    QTest::newRow("writers in turn, three lines of the second")
+        << u"記入者1: a\n記入者2: b\n記入者2: c\n記入者2: d\n記入者3: e"_s
+        << u"記入者1: a\n記入者2: b\nc\nd\n記入者3: e"_s;
+    QTest::newRow("a writer again after other lines is named again")
+        << u"記入者1: a\nメモ\n記入者1: b"_s << u"記入者1: a\nメモ\n記入者1: b"_s;
+    QTest::newRow("not a writer: 記入者5 and a full-width colon")
+        << u"記入者5: a\n記入者5: b\n記入者1：c\n記入者1：d"_s << u"記入者5: a\n記入者5: b\n記入者1：c\n記入者1：d"_s;
+}
+
+void TestExportFormatters::writersNamedOnce()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(HearingValueFormatters::formatWishOther(stored), shown);
+
+    // The PDF's rows and the summary's show it so.
+    HearingFormData record;
+    record.wishOther = stored;
+    const Rows pdf = ExportFormatters::hearingWishPairs(record);
+    QCOMPARE(pdf.last(), (Row{u"その他自由記入"_s, HearingReviewHelper::_v(shown)}));
+    const QList<HearingSummaryRows::Block> blocks = HearingSummaryRows::build(record);
+    QCOMPARE(blocks.last().rows.last(), (Row{u"その他自由記入"_s, shown}));
 }
 
 void TestExportFormatters::createdAt_data()

@@ -1,3 +1,4 @@
+#include "support/gui_test_support.h"
 #include "theme/app_typography.h"
 #include "widgets/app_text.h"
 #include "widgets/paragraph_label.h"
@@ -8,9 +9,12 @@
 #include "widgets/text_input_filter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -48,6 +52,8 @@ private Q_SLOTS:
     void typedTextPassesFilters_data();
     void typedTextPassesFilters();
     void multiLineFieldFiltersToo();
+    void fullMultiLineFieldDoesNotScroll_data();
+    void fullMultiLineFieldDoesNotScroll();
     void controllerAndFieldStayInStep();
     void codeSetTextPassesFiltersUntouched();
     void labelHintAndHelper();
@@ -249,6 +255,54 @@ void TestFormWidgets::multiLineFieldFiltersToo()
     QTest::keyClick(field->editor(), Qt::Key_Return);
     QTest::keyClicks(field->editor(), u"cdef"_s);
     QCOMPARE(controller.text(), u"ab\ncd"_s);
+}
+
+void TestFormWidgets::fullMultiLineFieldDoesNotScroll_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two lines") << 2 << u"一行目\n二行目"_s;
+    QTest::newRow("three lines") << 3 << u"祖父母同居予定\n2世帯住宅\n猫2匹"_s;
+    // Empty: a first line, and a second one typed until it wraps onto a third.
+    QTest::newRow("three lines, one of them wrapped") << 3 << QString();
+}
+
+// A field that holds exactly its lines shows all of them: no scroll bar, the
+// first line still in view.
+void TestFormWidgets::fullMultiLineFieldDoesNotScroll()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, text);
+    TextController controller;
+    TextFieldOptions options;
+    options.maxLines = lines;
+    auto *field = place(new LabeledTextField(u"その他の家族構成（任意）"_s, &controller, options));
+    auto *editor = qobject_cast<QPlainTextEdit *>(field->editor());
+    QVERIFY(QTest::qWaitForWindowExposed(field->window()));
+    editor->setFocus();
+    if (text.isEmpty()) {
+        // A first line and a second one that wraps onto a third.
+        GuiTest::typeText(editor, u"一行目"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        while (editor->document()->documentLayout()->documentSize().height() < lines)
+            GuiTest::typeText(editor, u"長い"_s);
+    } else {
+        const QStringList parts = text.split(u'\n');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor, Qt::Key_Return);
+            GuiTest::typeText(editor, parts.at(i));
+        }
+    }
+    QCOMPARE(qRound(editor->document()->documentLayout()->documentSize().height()), lines);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+
+    // One line more than it holds: now it scrolls.
+    QTest::keyClick(editor, Qt::Key_Return);
+    GuiTest::typeText(editor, u"もう一行"_s);
+    QTRY_VERIFY(editor->verticalScrollBar()->maximum() > 0);
 }
 
 void TestFormWidgets::controllerAndFieldStayInStep()

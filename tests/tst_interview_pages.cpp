@@ -248,12 +248,23 @@ void TestInterviewPages::areaFilterAndPreview()
     QWidget *page = m_fixture->push(makePage(kind, m_fixture->record()));
     auto *label = page->findChild<QLabel *>(preview);
     QVERIFY(!label->isVisible());
-    GuiTest::typeInto(page, field, u"16５.5.5a,"_s);
-    QCOMPARE(GuiTest::fieldText(page, field), u"16.55"_s);
+    // Full-width digits and full stop, as a Japanese input method types
+    // them, are taken as ASCII; what cannot be a number is refused, and said.
+    auto *fieldWidget = page->findChild<LabeledTextField *>(field);
+    auto *refused = fieldWidget->findChild<QLabel *>(u"fieldRefused"_s);
+    QVERIFY(refused && !refused->isVisible());
+    GuiTest::typeInto(page, field, u"16５．5.5"_s);
+    QCOMPARE(GuiTest::fieldText(page, field), u"165.55"_s);
+    QVERIFY(!refused->isVisible());
+    GuiTest::typeInto(page, field, u"a,"_s);
+    QCOMPARE(GuiTest::fieldText(page, field), u"165.55"_s);
+    QTRY_VERIFY(refused->isVisible());
+    QCOMPARE(refused->text(), u"数字と小数点（.）で入力してください"_s);
     QVERIFY(label->isVisible());
-    QCOMPARE(label->text(), u"表示：16.55㎡（約5.0坪）"_s);
+    QCOMPARE(label->text(), u"表示：165.55㎡（約50.1坪）"_s);
     GuiTest::clearField(page, field);
     QVERIFY(!label->isVisible());
+    QVERIFY(!refused->isVisible());
 }
 
 void TestInterviewPages::roadDirectionsThroughTheTiles()

@@ -8,6 +8,7 @@
 #include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
 #include "services/file_opener.h"
+#include "services/folder_opening.h"
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
 #include "services/sqlite_preferences_store.h"
@@ -20,17 +21,22 @@
 #include "utils/json.h"
 #include "widgets/saved_answers_table.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -83,6 +89,9 @@ private Q_SLOTS:
     void deleteEachKind_data();
     void deleteEachKind();
     void attachmentsDialog();
+    void attachmentButtonsFollowTheDisk();
+    void rowButtonsStayInViewAtEveryWidth();
+    void listByKeyboardAlone();
     void backupAndRestoreFromTheAppBar();
     void pageClosedWhileLoadingReceivesNothing();
     void otherCopysSaveShowsOnActivation();
@@ -193,7 +202,7 @@ void TestSavedAnswersScreens::rowsOfBothKinds()
     QVERIFY(!list->table()->rowButtons(0, SavedAnswersModel::Actions)->findChild<QPushButton *>(u"rowResume"_s));
     QVERIFY(rowButton(list, 1, u"rowResume"_s));
     QVERIFY(!list->table()->rowButtons(1, SavedAnswersModel::Actions)->findChild<QPushButton *>(u"rowEdit"_s));
-    QCOMPARE(rowButton(list, 1, u"rowResume"_s)->accessibleName(), u"お名前未入力 再開"_s);
+    QCOMPARE(rowButton(list, 1, u"rowResume"_s)->accessibleName(), u"お名前未入力の一時保存を再開"_s);
 
     // A draft saved at the land condition step resumes on the basic information page.
     rowButton(list, 1, u"rowResume"_s)->click();
@@ -343,26 +352,186 @@ void TestSavedAnswersScreens::attachmentsDialog()
     for (const QLabel *label : second->findChildren<QLabel *>())
         texts << label->text();
     QVERIFY2(texts.contains(u"測量図.png"_s) && texts.contains(kSavedPaths[1]), qPrintable(texts.join(u'|')));
+    // Each button says which file it is for.
+    QCOMPARE(second->findChild<QPushButton *>(u"attachmentOpen"_s)->accessibleName(), u"測量図.pngを開く"_s);
+    QCOMPARE(second->findChild<QPushButton *>(u"attachmentFolder"_s)->accessibleName(),
+             u"測量図.pngのフォルダを開く"_s);
+    QVERIFY(GuiTest::answer(dialog, u"閉じる"_s));
+}
 
-    second->findChild<QPushButton *>(u"attachmentOpen"_s)->click();
-    second->findChild<QPushButton *>(u"attachmentFolder"_s)->click();
-    QTRY_COMPARE(m_launcher->requests().size(), 2);
-#ifdef Q_OS_WIN
-    QCOMPARE(m_launcher->requests().at(0).program, u"explorer.exe"_s);
-    QCOMPARE(m_launcher->requests().at(0).arguments, (QStringList{u"/select,"_s, kSavedPaths[1]}));
-    QCOMPARE(m_launcher->requests().at(1).arguments, QStringList{u"C:/Users/yamada"_s});
-#else
-    // The desktop's opener shows the folder.
-    QCOMPARE(m_launcher->requests().at(0).program, u"xdg-open"_s);
-    QCOMPARE(m_launcher->requests().at(0).arguments, QStringList{u"C:/Users/yamada"_s});
-    QCOMPARE(m_launcher->requests().at(1).arguments, QStringList{u"C:/Users/yamada"_s});
-#endif
+// 開く and フォルダ as the disk has the file: the folder with the file
+// selected, the folder alone once the file is gone, and a message (never a
+// file manager opened somewhere else) once its folder is gone too.
+void TestSavedAnswersScreens::attachmentButtonsFollowTheDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString present = dir.filePath(u"公図.pdf"_s);
+    QFile file(present);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString removed = dir.filePath(u"測量図.png"_s);
+    const QString folderGone = dir.filePath(u"古い資料/謄本.pdf"_s);
+    const SavedHearing saved(u"saved-1"_s, kToday, Json{{"customerName", "山田 太郎"}},
+                             Json{{"landAttachments", Json{JsonUtil::toStd(present), JsonUtil::toStd(removed),
+                                                           JsonUtil::toStd(folderGone)}}});
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), text(Json::array({saved.toJson()})));
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    rowButton(list, 0, u"rowAttachments"_s)->click();
+    AppDialog *dialog = GuiTest::waitForDialog(&m_fixture->app(), u"添付資料（3件）"_s);
+    QVERIFY(dialog);
+    const auto button = [dialog](int card, const QString &name) {
+        return dialog->findChild<QWidget *>(u"attachmentCard-%1"_s.arg(card))->findChild<QPushButton *>(name);
+    };
+
+    button(0, u"attachmentOpen"_s)->click();
+    button(0, u"attachmentFolder"_s)->click();
+    button(1, u"attachmentOpen"_s)->click();
+    QTRY_COMPARE(m_launcher->requests().size(), 3);
+    const auto request = [this](int i) {
+        const FakeProcessLauncher::Request &r = m_launcher->requests().at(i);
+        return FolderOpening::Command{r.program, r.arguments};
+    };
+    QCOMPARE(request(0), FolderOpening::containingFolder(present));
+    QCOMPARE(request(1), FolderOpening::folderOnly(present));
+    QCOMPARE(request(2), FolderOpening::folderOnly(removed));
+
+    button(2, u"attachmentOpen"_s)->click();
+    QVERIFY(GuiTest::waitForSnack(list, u"フォルダを開けませんでした"_s));
+    button(2, u"attachmentFolder"_s)->click();
+    QCOMPARE(m_launcher->requests().size(), 3);
+
     // The buttons leave the dialog open; a start that fails says so.
     QCOMPARE(GuiTest::openDialog(&m_fixture->app()), dialog);
     m_launcher->setStarts(false);
-    second->findChild<QPushButton *>(u"attachmentFolder"_s)->click();
+    button(0, u"attachmentFolder"_s)->click();
     QVERIFY(GuiTest::waitForSnack(list, u"フォルダを開けませんでした"_s));
     QVERIFY(GuiTest::answer(dialog, u"閉じる"_s));
+}
+
+// At 1024 × 600 every row's buttons are inside the table's view, the columns
+// of text giving way; narrower still, the table scrolls sideways, with Shift
+// and the wheel too.
+void TestSavedAnswersScreens::rowButtonsStayInViewAtEveryWidth()
+{
+    storeOneOfEach(m_fixture->store());
+    m_fixture->app().window()->resize(1024, 600);
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    GuiTest::flushEvents();
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    for (const auto &[row, name] : {std::pair{0, u"rowDelete"_s}, std::pair{0, u"rowDetail"_s},
+                                    std::pair{1, u"rowDelete"_s}, std::pair{1, u"rowResume"_s}}) {
+        QPushButton *button = rowButton(list, row, name);
+        QVERIFY2(button, qPrintable(name));
+        const QRect inView(button->mapTo(table->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(table->viewport()->rect().contains(inView),
+                 qPrintable(u"%1 of row %2 at x %3..%4, view %5 wide"_s.arg(name)
+                                .arg(row)
+                                .arg(inView.left())
+                                .arg(inView.right())
+                                .arg(table->viewport()->width())));
+    }
+
+    m_fixture->app().window()->resize(760, 600);
+    GuiTest::flushEvents();
+    QScrollBar *sideways = table->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    QCOMPARE(sideways->value(), 0);
+    const QPointF at = table->viewport()->rect().center();
+    QWheelEvent wheel(at, table->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table->viewport(), &wheel);
+    QVERIFY(sideways->value() > 0);
+    m_fixture->app().window()->resize(1280, 720);
+}
+
+// The list as a keyboard and a screen reader use it: the arrows move between
+// rows, Enter opens, Delete asks, the menu key offers every action of the row
+// and the sort orders, and Tab leaves the table.
+void TestSavedAnswersScreens::listByKeyboardAlone()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    table->setCurrentIndex(table->model()->index(0, SavedAnswersModel::Name));
+
+    // Down to the draft and back; left and right stay on the row.
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Right);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Up);
+    QCOMPARE(table->currentIndex().row(), 0);
+
+    // Delete asks; cancelled, nothing is gone.
+    QTest::keyClick(table, Qt::Key_Delete);
+    AppDialog *ask = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(ask);
+    QVERIFY(GuiTest::answer(ask, u"キャンセル"_s));
+    QTRY_VERIFY(!GuiTest::openDialog(&m_fixture->app()));
+
+    // The menu key (the platform makes it a context menu request): every
+    // action of the row, each named for a screen reader, and the sort orders
+    // of the headings.
+    table->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(table, &menuKey);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = table->findChild<QMenu *>(u"savedRowMenu"_s)) && menu->isVisible());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{u"修正"_s, u"詳細"_s, u"添付資料を開く"_s, u"削除"_s, QString(), u"並べ替え"_s}));
+    QAccessibleInterface *menuInterface = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(menuInterface);
+    QCOMPARE(menuInterface->childCount(), 6);
+    QCOMPARE(menuInterface->child(0)->text(QAccessible::Name), u"修正"_s);
+    QVERIFY(menuInterface->child(0)->actionInterface());
+    QMenu *sort = menu->findChild<QMenu *>(u"savedSortMenu"_s);
+    QVERIFY(sort);
+    QAction *byName = sort->findChild<QAction *>(u"sort-%1-up"_s.arg(int(SavedAnswersModel::Name)));
+    if (!byName) {
+        for (QAction *action : sort->actions()) {
+            if (action->objectName() == u"sort-%1-up"_s.arg(int(SavedAnswersModel::Name)))
+                byName = action;
+        }
+    }
+    QVERIFY(byName);
+    byName->trigger();
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(SavedAnswersModel::Name));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    menu->close();
+    // A menu once hidden is gone, not kept for each right click.
+    QTRY_VERIFY(!table->findChild<QMenu *>(u"savedRowMenu"_s));
+#ifndef Q_OS_WIN
+    // Shift+F10 too.
+    QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY((menu = table->findChild<QMenu *>(u"savedRowMenu"_s)) && menu->isVisible());
+    menu->close();
+#endif
+
+    // Enter on the saved interview opens its detail page.
+    table->setFocus();
+    const int saved = table->sourceRow(0) == 0 ? 0 : 1;
+    table->setCurrentIndex(table->model()->index(saved, SavedAnswersModel::Name));
+    QTest::keyClick(table, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<SavedHearingDetailScreen *>(top()));
+    m_fixture->stack()->closeTop();
+    QTRY_COMPARE(top(), list);
+
+    // Tab leaves the table for the next control.
+    table->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table->window()));
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Tab);
+    QTRY_VERIFY(!table->hasFocus());
 }
 
 void TestSavedAnswersScreens::backupAndRestoreFromTheAppBar()

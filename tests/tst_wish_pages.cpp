@@ -1,15 +1,26 @@
+#include "screens/basic_info_screen.h"
 #include "screens/confirmation_screen.h"
 #include "screens/hearing_request_screen.h"
 #include "screens/hearing_request_step2_screen.h"
+#include "screens/land_condition_screen.h"
+#include "screens/land_search_preference_screen.h"
+#include "screens/plan_overview_screen.h"
 #include "services/hearing_storage.h"
 #include "support/gui_fixture.h"
 #include "widgets/attachment_list.h"
+#include "widgets/balanced_label.h"
 #include "widgets/checkbox_list_tile.h"
 #include "widgets/hearing_form_summary.h"
 #include "widgets/progress_spinner.h"
+#include "widgets/section_card.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -32,6 +43,9 @@ private Q_SLOTS:
     void summaryShowsEveryBlock();
     void saveStoresOnceAndGoesHome();
     void unreadableSavedListStaysUntouched();
+    void sharedLabelsAreNamedWithTheirCard();
+    void noOptionLineHoldsOneCharacter_data();
+    void noOptionLineHoldsOneCharacter();
 
 private:
     std::unique_ptr<GuiFixture> m_fixture;
@@ -203,6 +217,102 @@ void TestWishPages::unreadableSavedListStaysUntouched()
     QCOMPARE(m_fixture->store().text(HearingStorage::kStorageKey.toString()), u"[oops"_s);
     QTRY_VERIFY(page->findChild<QPushButton *>(u"confirm-next"_s)->isEnabled());
     QCOMPARE(m_fixture->stack()->topPage(), page);
+}
+
+// Cards are groups named by their titles; fields and options whose label
+// another on the page shares ("その他・補足" on every card) are named with
+// their card, so that a screen reader tells them apart.
+void TestWishPages::sharedLabelsAreNamedWithTheirCard()
+{
+    auto *page = m_fixture->push(new HearingRequestScreen(m_fixture->record()));
+    auto *overall = page->findChild<QWidget *>(u"wish-buildingOverall"_s);
+    QVERIFY(overall);
+    SectionCard *card = nullptr;
+    for (QWidget *up = overall; up && !card; up = up->parentWidget())
+        card = qobject_cast<SectionCard *>(up);
+    QVERIFY(card);
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(card);
+    QVERIFY(group);
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name), card->title());
+
+    QStringList notes;
+    QStringList storage;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        const QString name = widget->accessibleName();
+        if (name.endsWith(u"その他・補足"_s) && qobject_cast<QPlainTextEdit *>(widget))
+            notes << name;
+        if (name.endsWith(u"収納を多くしたい"_s))
+            storage << name;
+    }
+    QVERIFY2(notes.size() >= 7, qPrintable(notes.join(u" | "_s)));
+    QCOMPARE(QSet<QString>(notes.begin(), notes.end()).size(), notes.size());
+    QVERIFY2(notes.contains(u"建物全体の希望：その他・補足"_s), qPrintable(notes.join(u" | "_s)));
+    QCOMPARE(storage.size(), 2);
+    QVERIFY2(storage.at(0) != storage.at(1), qPrintable(storage.join(u" | "_s)));
+    // A label that no other field shares keeps its own name.
+    QVERIFY(page->findChild<LabeledTextField *>(u"wish-layout-note"_s)->editor()->accessibleName()
+            == u"間取りについて、その他の希望があればご記入ください"_s);
+}
+
+void TestWishPages::noOptionLineHoldsOneCharacter_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("width");
+    const char *names[] = {"basic information", "plan", "land condition", "land search", "wishes 1", "wishes 2"};
+    for (int page = 0; page < 6; ++page) {
+        for (int width : {1280, 1024})
+            QTest::addRow("%s at %d", names[page], width) << page << width;
+    }
+}
+
+// Every option's label, as wide as the window gives it, breaks into lines of
+// which none holds a single character.
+void TestWishPages::noOptionLineHoldsOneCharacter()
+{
+    QFETCH(int, page);
+    QFETCH(int, width);
+    m_fixture->app().window()->resize(width, m_fixture->app().window()->height());
+    HearingFormData &record = m_fixture->record();
+    QWidget *opened = nullptr;
+    switch (page) {
+    case 0: opened = new BasicInfoScreen(record); break;
+    case 1: opened = new PlanOverviewScreen(record, false); break;
+    case 2: opened = new LandConditionScreen(record); break;
+    case 3: opened = new LandSearchPreferenceScreen(record, true); break;
+    case 4: opened = new HearingRequestScreen(record); break;
+    default: opened = new HearingRequestStep2Screen(record); break;
+    }
+    m_fixture->push(opened);
+    int checked = 0;
+    for (QLabel *label : opened->findChildren<QLabel *>(u"tileTitle"_s)) {
+        if (!label->isVisibleTo(opened) || label->text().isEmpty())
+            continue;
+        ++checked;
+        // The lines as the label draws them: a balanced label within the
+        // narrowest width that keeps its number of lines.
+        const int full = label->contentsRect().width();
+        const int lineWidth = qobject_cast<BalancedLabel *>(label)
+                                  ? BalancedLabel::balancedWidth(label->fontMetrics(), label->text(), full)
+                                  : full;
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            const QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            int count = 0;
+            while (graphemes.toNextBoundary() >= 0)
+                ++count;
+            QVERIFY2(layout.lineCount() == 1 || count > 1,
+                     qPrintable(u"「%1」 has the line 「%2」 at %3 px"_s.arg(label->text(), text).arg(lineWidth)));
+        }
+        layout.endLayout();
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TestWishPages)

@@ -15,6 +15,11 @@ const QRegularExpression &pattern()
     return expression;
 }
 
+QString refusedText()
+{
+    return u"数字と小数点（.）で入力してください"_s;
+}
+
 QString initialUnit(const QString &storedUnit, const QString &storedArea)
 {
     if (units().contains(storedUnit))

@@ -16,6 +16,8 @@ inline const QStringList &units()
 
 // What the area field accepts as a whole: ASCII digits with at most one point.
 const QRegularExpression &pattern();
+// Said under the field when a character of another kind is typed.
+QString refusedText();
 
 // The unit to show for a stored area and unit: a known unit as it is; none
 // for an area stored without one; "㎡" for a new, empty area.

@@ -5,6 +5,7 @@
 #include "models/hearing_form_data.h"
 #include "theme/app_icons.h"
 #include "utils/interview_changes.h"
+#include "widgets/app_accessibility.h"
 #include "widgets/app_buttons.h"
 #include "widgets/form_section.h"
 #include "widgets/labeled_text_field.h"
@@ -102,6 +103,16 @@ void InterviewPage::addFooter(const QString &nextCaption)
     connect(m_back, &QPushButton::clicked, this, &InterviewPage::_goBack);
     connect(m_next, &QPushButton::clicked, this, &InterviewPage::_goNext);
     connect(m_saveDraft, &QPushButton::clicked, this, &InterviewPage::_saveDraftAndBackHome);
+}
+
+void InterviewPage::showEvent(QShowEvent *event)
+{
+    // Built by now, with every field and option it will have.
+    if (!m_sharedLabelsNamed) {
+        m_sharedLabelsNamed = true;
+        AppAccessibility::nameSharedLabelsByCard(this);
+    }
+    PageScaffold::showEvent(event);
 }
 
 void InterviewPage::setNextCaption(const QString &caption)

@@ -98,6 +98,8 @@ protected:
     enum class BusyButton { Next, SaveDraft };
     void setBusy(bool busy, BusyButton on = BusyButton::Next);
 
+    void showEvent(QShowEvent *event) override;
+
 private:
     HearingFormData &m_record;
     const InterviewStep &m_step;
@@ -113,4 +115,5 @@ private:
     QIcon m_busyIcon;
     QString m_nextCaption;
     bool m_busy = false;
+    bool m_sharedLabelsNamed = false;
 };

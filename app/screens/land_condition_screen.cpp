@@ -24,7 +24,9 @@ LandConditionScreen::LandConditionScreen(HearingFormData &record, QWidget *paren
              .helperText = u"基本情報の計画地を初期表示に反映しています。誤りがあれば修正してください。"_s});
     s->text(u"land-area"_s, u"土地面積"_s, &m_form.area,
             {.keyboardType = KeyboardType::NumberDecimal, .hint = u"例：165"_s,
-             .inputFormatters = {TextInputFilter::acceptWhole(LandAreaInput::pattern())}});
+             .inputFormatters = {TextInputFilter::foldFullWidthDigits(),
+                                 TextInputFilter::acceptWhole(LandAreaInput::pattern())},
+             .refusedText = LandAreaInput::refusedText()});
     s->radioRow(u"land-area-unit"_s, LandAreaInput::units(), &m_form.areaUnit);
     s->line(u"land-area-preview"_s, [this] { return m_form.areaPreview(); }, AppTypography::bodyMedium,
             AppColors::onSurfaceVariant, FormSection::kTileGap);

@@ -20,7 +20,9 @@ LandSearchPreferenceScreen::LandSearchPreferenceScreen(HearingFormData &record, 
     _field(s, u"search-budget"_s, u"土地予算"_s, &m_form.budget);
     s->text(u"search-size"_s, u"希望する土地の広さ"_s, &m_form.size,
             {.keyboardType = KeyboardType::NumberDecimal, .hint = u"例：165"_s,
-             .inputFormatters = {TextInputFilter::acceptWhole(LandAreaInput::pattern())}});
+             .inputFormatters = {TextInputFilter::foldFullWidthDigits(),
+                                 TextInputFilter::acceptWhole(LandAreaInput::pattern())},
+             .refusedText = LandAreaInput::refusedText()});
     s->radioRow(u"search-size-unit"_s, LandAreaInput::units(), &m_form.sizeUnit);
     s->line(u"search-size-preview"_s, [this] { return m_form.sizePreview(); }, AppTypography::bodyMedium,
             AppColors::onSurfaceVariant, FormSection::kTileGap);

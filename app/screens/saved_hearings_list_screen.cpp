@@ -364,21 +364,33 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         layout->addWidget(full);
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(8);
+        const QString name = FilePath::basename(path);
         QPushButton *open = AppButtons::outlined(u"開く"_s);
         AppButtons::makeCompact(open);
         open->setObjectName(u"attachmentOpen"_s);
+        open->setAccessibleName(name + u"を開く"_s);
         QPushButton *folder = AppButtons::filled(u"フォルダ"_s);
         AppButtons::makeCompact(folder);
         AppButtons::setTone(folder, AppButtons::Tone::Tonal);
         folder->setObjectName(u"attachmentFolder"_s);
-        const auto launch = [this](const FolderOpening::Command &command) {
-            FolderOpening::start(command, this, [this](bool started) {
-                if (!started && NavigationStack::isMounted(this))
+        folder->setAccessibleName(name + u"のフォルダを開く"_s);
+        // A folder that is gone fails as a program that did not start does.
+        const auto launch = [this](const std::optional<FolderOpening::Command> &command) {
+            const auto failed = [this] {
+                if (NavigationStack::isMounted(this))
                     SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
+            };
+            if (!command) {
+                failed();
+                return;
+            }
+            FolderOpening::start(*command, this, [failed](bool started) {
+                if (!started)
+                    failed();
             });
         };
-        connect(open, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::containingFolder(path)); });
-        connect(folder, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::folderOnly(path)); });
+        connect(open, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::openingOf(path)); });
+        connect(folder, &QPushButton::clicked, this, [launch, path] { launch(FolderOpening::folderOf(path)); });
         buttons->addWidget(open);
         buttons->addWidget(folder);
         buttons->addStretch(1);

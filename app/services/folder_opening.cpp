@@ -3,6 +3,8 @@
 #include "process_launcher.h"
 #include "utils/file_path.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace FolderOpening {
@@ -34,6 +36,20 @@ Command folderOnly(const QString &path)
 #else
     return {u"xdg-open"_s, {FilePath::dirname(path)}};
 #endif
+}
+
+std::optional<Command> openingOf(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return containingFolder(path);
+    return folderOf(path);
+}
+
+std::optional<Command> folderOf(const QString &path)
+{
+    if (!QFileInfo(FilePath::dirname(path)).isDir())
+        return std::nullopt;
+    return folderOnly(path);
 }
 
 void start(const Command &command, QObject *context, std::function<void(bool)> done)

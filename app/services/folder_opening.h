@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Shows an attached file's folder in the system's file manager, started as a
 // program with a list of arguments (never a command line that a shell would
@@ -24,6 +25,14 @@ struct Command
 Command containingFolder(const QString &path);
 // The folder alone (FilePath::dirname).
 Command folderOnly(const QString &path);
+
+// What the attachment buttons run, judged on the disk: the file manager
+// started on a folder that is gone opens somewhere else (the Explorer its
+// default folder) or nowhere, and says nothing. "開く": the folder with the
+// file selected, the folder alone once the file is gone, nothing once the
+// folder is gone too. "フォルダ": the folder while it exists.
+std::optional<Command> openingOf(const QString &path);
+std::optional<Command> folderOf(const QString &path);
 
 // The Windows Explorer's forms of the two, whatever the system.
 Command explorerContainingFolder(const QString &path);

@@ -11,10 +11,17 @@ QString fontFamily()
     return u"Noto Sans JP"_s;
 }
 
+QStringList fontFamilies()
+{
+    // Noto Sans JP has no emoji: the system's emoji face draws them where
+    // there is one (Windows, most Linux desktops, macOS), not empty boxes.
+    return {fontFamily(), u"Segoe UI Emoji"_s, u"Noto Color Emoji"_s, u"Apple Color Emoji"_s};
+}
+
 QFont font(const TextStyle &style)
 {
     QFont result = QGuiApplication::font();
-    result.setFamilies({fontFamily()});
+    result.setFamilies(fontFamilies());
     result.setPixelSize(style.pixelSize);
     result.setWeight(static_cast<QFont::Weight>(style.weight));
 #ifndef Q_OS_WIN

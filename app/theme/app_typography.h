@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // One step of the type scale: size in logical pixels, weight (100 to 900) and
 // line height as a multiple of the size.
@@ -41,6 +42,8 @@ inline constexpr TextStyle appBarTitle{18, 600, 1.3};
 
 // The interface font family, Noto Sans JP once AppTheme has registered it.
 POLANICA_APP_EXPORT QString fontFamily();
+// The bundled family first, then the systems' emoji faces for what it lacks.
+POLANICA_APP_EXPORT QStringList fontFamilies();
 
 // The application font at the style's size and weight.
 POLANICA_APP_EXPORT QFont font(const TextStyle &style);

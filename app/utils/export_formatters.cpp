@@ -112,7 +112,7 @@ Rows hearingWishPairs(const HearingFormData &record)
         {u"外観参考画像とコメント"_s, _v(exteriorImages)},
         {u"駐車場・外構の希望"_s, _v(record.wishParkingExterior)},
         {u"予算に関する希望"_s, _v(record.wishBudget)},
-        {u"その他自由記入"_s, _v(record.wishOther)},
+        {u"その他自由記入"_s, _v(HearingValueFormatters::formatWishOther(record.wishOther))},
     };
 }
 

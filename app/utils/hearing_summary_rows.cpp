@@ -181,7 +181,7 @@ QList<Block> build(const HearingFormData &r)
                         formatExteriorAttachmentSummary(r.exteriorImageAttachments, r.exteriorImageComments)},
                        {u"駐車場・外構の希望"_s, r.wishParkingExterior},
                        {u"予算に関する希望"_s, r.wishBudget},
-                       {u"その他自由記入"_s, r.wishOther},
+                       {u"その他自由記入"_s, formatWishOther(r.wishOther)},
                    }});
     return blocks;
 }

@@ -133,6 +133,29 @@ QString formatMoveInAnswer(QStringView desiredMoveIn, QStringView moveInTimingDe
     return parts.join(u'\n');
 }
 
+QString formatWishOther(QStringView wishOther)
+{
+    // "記入者N:" for N of 1 to 4, with the line's own leading space trimmed.
+    const auto writerOf = [](QStringView line) -> int {
+        if (line.size() < 5 || !line.startsWith(u"記入者") || line.at(4) != u':')
+            return 0;
+        const char16_t digit = line.at(3).unicode();
+        return digit >= u'1' && digit <= u'4' ? int(digit - u'0') : 0;
+    };
+    QStringList lines;
+    int previous = 0;
+    for (QStringView line : wishOther.split(u'\n')) {
+        const QString trimmed = TextUtil::trimmed(line);
+        const int writer = writerOf(trimmed);
+        if (writer != 0 && writer == previous)
+            lines.append(TextUtil::trimmed(QStringView(trimmed).mid(5)));
+        else
+            lines.append(line.toString());
+        previous = writer;
+    }
+    return lines.join(u'\n');
+}
+
 QString formatExteriorAttachmentSummary(const QStringList &paths, const QStringList &comments)
 {
     QStringList lines;

@@ -14,6 +14,11 @@ QString formatLandAreaWithBothUnits(QStringView area, QStringView unit);
 QString formatMoveInAnswer(QStringView desiredMoveIn, QStringView moveInTimingDetail,
                            QStringView wishScheduleConditions, QStringView wishSchedule);
 
+// The stored free text of the first wish page as it is read: a writer's text
+// of several lines is stored with "記入者N: " before each line; the writer is
+// named once, on the first line, and the further lines follow without it.
+QString formatWishOther(QStringView wishOther);
+
 // One "・file name：comment" line per image.
 QString formatExteriorAttachmentSummary(const QStringList &paths, const QStringList &comments);
 

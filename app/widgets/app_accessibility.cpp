@@ -6,11 +6,17 @@
 #include "expansion_tile_header_accessible.h"
 #include "radio_list_tile.h"
 #include "scroll_area_accessible.h"
+#include "section_card.h"
 #include "toggle_button_accessible.h"
 #include "toggle_tile.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +39,10 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
             const bool radio = qobject_cast<ChoiceChip *>(object) != nullptr;
             return new ToggleButtonAccessible(chip, radio ? QAccessible::RadioButton : QAccessible::CheckBox);
         }
+    } else if (className == u"SectionCard"_s) {
+        // A group named by its title: its fields are heard under it.
+        if (auto *card = qobject_cast<SectionCard *>(object))
+            return new QAccessibleWidget(card, QAccessible::Grouping, card->title());
     } else if (className == u"ExpansionTileHeader"_s) {
         if (auto *header = qobject_cast<ExpansionTileHeader *>(object))
             return new ExpansionTileHeaderAccessible(header);
@@ -51,6 +61,31 @@ void installFactory()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void nameSharedLabelsByCard(QWidget *page)
+{
+    const auto named = [](QWidget *widget) {
+        return qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+               || qobject_cast<QComboBox *>(widget) || qobject_cast<ToggleTile *>(widget);
+    };
+    QHash<QString, QList<QWidget *>> byName;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (named(widget) && !widget->accessibleName().isEmpty())
+            byName[widget->accessibleName()].append(widget);
+    }
+    for (const QList<QWidget *> &sharing : std::as_const(byName)) {
+        if (sharing.size() < 2)
+            continue;
+        for (QWidget *widget : sharing) {
+            for (QWidget *up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+                if (auto *card = qobject_cast<SectionCard *>(up)) {
+                    widget->setAccessibleName(card->title() + u"："_s + widget->accessibleName());
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace AppAccessibility

@@ -28,9 +28,12 @@ public:
         TextInputFilter::Edit edit{input, pos};
         for (const TextInputFilter &filter : m_edit->m_filters)
             edit = filter.apply(before, edit);
-        // Nothing of the edit survived: the field undoes it.
-        if (edit.text == before)
+        // Nothing of the edit survived: the field undoes it, and says so
+        // (perhaps more than once: QLineEdit may validate an edit twice).
+        if (edit.text == before) {
+            Q_EMIT m_edit->editRefused();
             return Invalid;
+        }
         input = edit.text;
         pos = static_cast<int>(edit.cursor);
         return Acceptable;

@@ -31,6 +31,10 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+Q_SIGNALS:
+    // The filters refused an edit of the user's whole: the text stayed.
+    void editRefused();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;

@@ -65,6 +65,8 @@ void InputTextEdit::onContentsChanged()
     m_acceptedText = edit.text;
     if (m_acceptedText != previous)
         Q_EMIT textEdited(m_acceptedText);
+    else
+        Q_EMIT editRefused();
 }
 
 QVariant InputTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -94,7 +96,10 @@ int InputTextEdit::heightForLines(int lines) const
     if (m_chrome >= 0)
         chrome = m_chrome;
     const int documentMargins = qCeil(document()->documentMargin() * 2);
-    return lineHeight() * lines + documentMargins + chrome;
+    // QPlainTextEdit counts a line as shown only when it ends at least a
+    // pixel above the bottom margin: without that pixel a field holding
+    // exactly its lines would scroll by one and show a scroll bar.
+    return lineHeight() * lines + documentMargins + chrome + 1;
 }
 
 QSize InputTextEdit::sizeHint() const

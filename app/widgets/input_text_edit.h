@@ -42,6 +42,8 @@ public:
 Q_SIGNALS:
     // The user changed the text (after the filters).
     void textEdited(const QString &text);
+    // The filters refused an edit of the user's whole: the text stayed.
+    void editRefused();
     // Enter in an editor whose Enter moves on.
     void enterPressed();
     // The editor has taken the height of its visible lines again (after a

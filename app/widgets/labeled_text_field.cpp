@@ -81,6 +81,28 @@ LabeledTextField::LabeledTextField(const QString &label, TextController *control
         m_helper->setContentsMargins(kHelperIndent, kHelperGap, kHelperIndent, 0);
         layout->addWidget(m_helper);
     }
+    if (!m_options.refusedText.isEmpty()) {
+        m_refused = AppText::label(m_options.refusedText, AppTypography::bodySmall, AppColors::error);
+        m_refused->setObjectName(u"fieldRefused"_s);
+        m_refused->setContentsMargins(kHelperIndent, kHelperGap, kHelperIndent, 0);
+        m_refused->hide();
+        layout->addWidget(m_refused);
+        if (m_lineEdit)
+            connect(m_lineEdit, &InputLineEdit::editRefused, this, [this] { showRefused(true); });
+        if (m_textEdit)
+            connect(m_textEdit, &InputTextEdit::editRefused, this, [this] { showRefused(true); });
+    }
+}
+
+void LabeledTextField::showRefused(bool refused)
+{
+    if (!m_refused || m_refused->isVisibleTo(this) == refused)
+        return;
+    m_refused->setVisible(refused);
+    if (m_helper)
+        m_helper->setVisible(!refused);
+    // Read with the field by screen readers, as the helper text is.
+    editor()->setAccessibleDescription(refused ? m_options.refusedText : QString());
 }
 
 LabeledTextField::~LabeledTextField() = default;
@@ -169,6 +191,7 @@ void LabeledTextField::onControllerChanged(const QString &text)
 
 void LabeledTextField::onUserEdited(const QString &text)
 {
+    showRefused(false);
     // A refused edit comes back as the text that was already there.
     if (m_controller && m_controller->text() == text)
         return;

@@ -58,6 +58,7 @@ Q_SIGNALS:
 private:
     void onControllerChanged(const QString &text);
     void onUserEdited(const QString &text);
+    void showRefused(bool refused);
     void focusNextField();
     Qt::EnterKeyType enterKeyType() const;
 
@@ -67,4 +68,5 @@ private:
     InputLineEdit *m_lineEdit = nullptr;
     InputTextEdit *m_textEdit = nullptr;
     QLabel *m_helper = nullptr;
+    QLabel *m_refused = nullptr;
 };

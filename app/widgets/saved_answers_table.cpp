@@ -7,16 +7,21 @@
 #include "row_hover_delegate.h"
 #include "saved_kind_chip_delegate.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <iterator>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -50,8 +55,25 @@ protected:
     }
 };
 
-// At most 260 wide; 232 leaves the buttons room in a 1280-wide window.
-constexpr int kSiteWidth = 232;
+// Each column's width in a 1280-wide window, and the least it gives way to
+// in a narrower one, so that the row buttons stay in view: the texts wrap or
+// end in "…" first. The buttons' column takes what is left.
+struct ColumnWidth
+{
+    int preferred;
+    int minimum;
+};
+constexpr ColumnWidth kColumnWidths[] = {
+    {92, 84},   // 種別: the chip
+    {140, 96},  // お名前
+    {128, 112}, // 電話番号
+    {232, 112}, // 計画地, wrapped
+    {168, 136}, // 更新日時
+    {92, 76},   // 再開位置
+    {80, 64},   // 添付資料
+    {292, 292}, // 操作: three buttons
+};
+static_assert(std::size(kColumnWidths) == SavedAnswersModel::ColumnCount);
 
 QPushButton *cellButton(const QString &text, const QString &name, AppButtons::Tone tone, QWidget *parent)
 {
@@ -86,6 +108,8 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
+    // Tab leaves the table for the next control; the arrows move the rows.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     // Uniform rows keep ten thousand of them as cheap as ten.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -98,15 +122,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(64);
     header->setStretchLastSection(true);
-    // Every column in view in a 1280-wide window; the buttons take the rest.
-    header->resizeSection(SavedAnswersModel::Kind, 92);
-    header->resizeSection(SavedAnswersModel::Name, 140);
-    header->resizeSection(SavedAnswersModel::Telephone, 128);
-    header->resizeSection(SavedAnswersModel::Site, kSiteWidth);
-    header->resizeSection(SavedAnswersModel::UpdatedAt, 168);
-    header->resizeSection(SavedAnswersModel::Step, 92);
-    header->resizeSection(SavedAnswersModel::Attachments, 80);
-    header->resizeSection(SavedAnswersModel::Actions, 292);
+    fitColumns();
 
     setItemDelegate(new RowHoverDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Kind, new SavedKindChipDelegate(this));
@@ -168,7 +184,48 @@ void SavedAnswersTable::setHoveredRow(int row)
 void SavedAnswersTable::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     scheduleButtons();
+}
+
+void SavedAnswersTable::fitColumns()
+{
+    // What the view is short of, shared among the columns in proportion to
+    // what each can give; only below the sum of the least widths does the
+    // table scroll sideways.
+    int preferred = 0;
+    int slack = 0;
+    for (const ColumnWidth &width : kColumnWidths) {
+        preferred += width.preferred;
+        slack += width.preferred - width.minimum;
+    }
+    const int available = viewport()->width();
+    const int shortfall = slack == 0 ? 0 : qBound(0, preferred - available, slack);
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < SavedAnswersModel::Actions; ++column) {
+        const ColumnWidth &width = kColumnWidths[column];
+        const int give = int(qint64(width.preferred - width.minimum) * shortfall / slack);
+        if (header->sectionSize(column) != width.preferred - give)
+            header->resizeSection(column, width.preferred - give);
+    }
+}
+
+void SavedAnswersTable::wheelEvent(QWheelEvent *event)
+{
+    // Shift and the wheel scroll sideways, as in a file manager, where the
+    // table is wider than its view.
+    QScrollBar *sideways = horizontalScrollBar();
+    if ((event->modifiers() & Qt::ShiftModifier) && sideways->maximum() > sideways->minimum()
+        && event->angleDelta().x() == 0) {
+        QWheelEvent turned(event->position(), event->globalPosition(), event->pixelDelta().transposed(),
+                           event->angleDelta().transposed(), event->buttons(),
+                           event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                           event->source());
+        QCoreApplication::sendEvent(sideways, &turned);
+        event->setAccepted(turned.isAccepted());
+        return;
+    }
+    QTableView::wheelEvent(event);
 }
 
 void SavedAnswersTable::scrollContentsBy(int dx, int dy)
@@ -184,12 +241,103 @@ void SavedAnswersTable::scrollContentsBy(int dx, int dy)
 
 void SavedAnswersTable::keyPressEvent(QKeyEvent *event)
 {
-    // Enter opens the row as a double click does.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-        activateRow(currentIndex());
+    const QModelIndex current = currentIndex();
+    // Enter opens the row as a double click does; Delete asks to delete it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+        activateRow(current);
         return;
     }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && current.isValid()) {
+        Q_EMIT deleteRequested(m_filter->mapToSource(current).row());
+        return;
+    }
+#ifndef Q_OS_WIN
+    // Windows makes Shift+F10 a context menu request itself, as every
+    // platform does the menu key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && current.isValid()) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        contextMenuEvent(&request);
+        return;
+    }
+#endif
+    // Left and right move nothing in a list of whole rows.
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && event->modifiers() == Qt::NoModifier)
+        return;
     QTableView::keyPressEvent(event);
+}
+
+void SavedAnswersTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    // From the keyboard (the menu key, Shift+F10): the current row's menu,
+    // at the row.
+    int row = -1;
+    QPoint position;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        position = viewport()->mapFromGlobal(event->globalPos());
+        row = rowAt(position.y());
+        if (row >= 0)
+            setCurrentIndex(m_filter->index(row, SavedAnswersModel::Name));
+    } else if (currentIndex().isValid()) {
+        row = currentIndex().row();
+        position = QPoint(columnViewportPosition(SavedAnswersModel::Name), rowViewportPosition(row) + rowHeight(row) / 2);
+    }
+    if (row < 0)
+        return;
+    openRowMenu(row, position);
+    event->accept();
+}
+
+QString SavedAnswersTable::actionName(const SavedListEntry &entry, const QString &action)
+{
+    // "お名前未入力" is no one to call さん.
+    const bool named = entry.displayName != u"お名前未入力";
+    const QString whose = entry.displayName + (named ? u"さん"_s : QString())
+                          + (entry.isDraft() ? u"の一時保存"_s : u"の回答"_s);
+    return whose + action;
+}
+
+QMenu *SavedAnswersTable::openRowMenu(int row, const QPoint &position)
+{
+    const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
+    if (source < 0)
+        return nullptr;
+    const SavedListEntry &entry = m_model->entry(source);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"savedRowMenu"_s);
+    // Gone once hidden, however it is: a chosen entry hides it without
+    // closing it. Its entries run first; the deletion waits for the loop.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->setAccessibleName(entry.displayName);
+    const auto add = [this, menu, source](const QString &text, const QString &name, auto signal) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, source, signal] { Q_EMIT(this->*signal)(source); });
+    };
+    if (entry.isDraft()) {
+        add(u"再開"_s, u"menuResume"_s, &SavedAnswersTable::resumeRequested);
+    } else {
+        add(u"修正"_s, u"menuEdit"_s, &SavedAnswersTable::editRequested);
+        add(u"詳細"_s, u"menuDetail"_s, &SavedAnswersTable::openDetailRequested);
+    }
+    add(u"添付資料を開く"_s, u"menuAttachments"_s, &SavedAnswersTable::attachmentsRequested);
+    add(u"削除"_s, u"menuDelete"_s, &SavedAnswersTable::deleteRequested);
+    // The headings' sort orders, which a keyboard cannot click.
+    menu->addSeparator();
+    QMenu *sort = menu->addMenu(u"並べ替え"_s);
+    sort->setObjectName(u"savedSortMenu"_s);
+    for (int column = 0; column < SavedAnswersModel::Actions; ++column) {
+        const QString heading = m_filter->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            QAction *action = sort->addAction(heading + (order == Qt::AscendingOrder ? u"（昇順）"_s : u"（降順）"_s));
+            action->setObjectName(u"sort-%1-%2"_s.arg(column).arg(order == Qt::AscendingOrder ? u"up"_s : u"down"_s));
+            action->setCheckable(true);
+            action->setChecked(horizontalHeader()->sortIndicatorSection() == column
+                               && horizontalHeader()->sortIndicatorOrder() == order);
+            connect(action, &QAction::triggered, this, [this, column, order] { sortByColumn(column, order); });
+        }
+    }
+    menu->popup(viewport()->mapToGlobal(position));
+    return menu;
 }
 
 void SavedAnswersTable::activateRow(const QModelIndex &index)
@@ -262,7 +410,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
         count->setObjectName(u"rowAttachmentCount"_s);
         QPushButton *open = AppButtons::text(u"開く"_s, cell);
         open->setObjectName(u"rowAttachments"_s);
-        open->setAccessibleName(entry.displayName + u"の添付資料を開く"_s);
+        open->setAccessibleName(actionName(entry, u"の添付資料を開く"_s));
         connect(open, &QPushButton::clicked, this, [this, source] { Q_EMIT attachmentsRequested(source()); });
         layout->addWidget(count);
         layout->addWidget(open, 0, Qt::AlignLeft);
@@ -273,7 +421,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
     layout->setSpacing(8);
     const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, auto signal) {
         QPushButton *button = cellButton(text, name, tone, cell);
-        button->setAccessibleName(entry.displayName + u" "_s + text);
+        button->setAccessibleName(actionName(entry, text == u"詳細" ? u"の詳細を見る"_s : u"を"_s + text));
         connect(button, &QPushButton::clicked, this, [this, source, signal] { Q_EMIT(this->*signal)(source()); });
         layout->addWidget(button);
     };

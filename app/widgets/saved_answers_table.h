@@ -6,6 +6,11 @@
 
 class SavedAnswersFilter;
 class SavedAnswersModel;
+struct SavedListEntry;
+
+QT_BEGIN_NAMESPACE
+class QMenu;
+QT_END_NAMESPACE
 
 // The table of the saved answers list: a model/view table whose button cells
 // ("開く" under the attachments, "修正"/"詳細"/"再開"/"削除") are real buttons
@@ -28,6 +33,14 @@ public:
     // The view row under the pointer, or -1.
     int hoveredRow() const { return m_hoveredRow; }
 
+    // The row's actions as a menu at `position` (in the viewport): each of
+    // its buttons, and the sort orders of the headings. Opened by a right
+    // click, the menu key and Shift+F10; the menu is the table's child.
+    QMenu *openRowMenu(int row, const QPoint &position);
+    // What a row's button and its menu entry are called for a screen reader:
+    // "山田 太郎さんの回答を削除".
+    static QString actionName(const SavedListEntry &entry, const QString &action);
+
 Q_SIGNALS:
     void openDetailRequested(int sourceRow);
     void editRequested(int sourceRow);
@@ -39,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -47,6 +62,7 @@ private:
     void updateButtons();
     void activateRow(const QModelIndex &index);
     void setHoveredRow(int row);
+    void fitColumns();
 
     SavedAnswersModel *m_model;
     SavedAnswersFilter *m_filter;

@@ -34,4 +34,7 @@ struct TextFieldOptions
     // Characters beyond it are refused; no counter is shown.
     std::optional<int> maxLength;
     QString helperText;
+    // Shown under the field, in place of the helper text, when the filters
+    // refuse what was typed; gone with the next accepted edit.
+    QString refusedText;
 };

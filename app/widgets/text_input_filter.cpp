@@ -94,6 +94,8 @@ TextInputFilter::Edit TextInputFilter::apply(const QString &before, const Edit &
     case Kind::FoldDigits:
         return Edit{foldEach(edit.text,
                              [](char16_t ch) -> char16_t {
+                                 if (ch == u'．')
+                                     return u'.';
                                  return ch >= u'０' && ch <= u'９' ? char16_t(ch - u'０' + u'0') : ch;
                              }),
                     edit.cursor};

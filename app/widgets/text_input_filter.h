@@ -24,7 +24,8 @@ public:
     // ASCII digits only.
     static TextInputFilter digitsOnly();
     // Turns full-width digits (what a Japanese input method gives by default)
-    // into ASCII digits; put it before the filters that keep digits.
+    // into ASCII digits, and the full-width full stop "．" into "."; put it
+    // before the filters that keep digits.
     static TextInputFilter foldFullWidthDigits();
     // Turns the dashes an input method may give for the hyphen key (long
     // vowel mark, minus sign, en dash, …) into the full-width hyphen-minus.

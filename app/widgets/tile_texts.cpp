@@ -9,7 +9,8 @@
 TileTexts::TileTexts(QAbstractButton *row, const QString &title, const QString &titleName,
                      const QString &subtitleName)
     : m_row(row)
-    , m_title(AppText::label(title, AppTypography::bodyLarge, AppColors::onSurface, row))
+    // Balanced, so that no line of an option ends with a character alone.
+    , m_title(AppText::heading(title, AppTypography::bodyLarge, AppColors::onSurface, row))
     , m_subtitle(AppText::label(QString(), AppTypography::bodyMedium, AppColors::onSurfaceVariant, row))
     , m_column(new QVBoxLayout)
 {

@@ -164,7 +164,7 @@ void askToRestore(Scene &scene)
 
 QList<Scenario> savedAnswersScenarios()
 {
-    return {
+    QList<Scenario> scenarios{
         {u"saved-1-empty"_s, kWindow, [](Scene &scene) { openList(scene); }},
         {u"saved-2-unreadable"_s, kWindow,
          [](Scene &scene) {
@@ -234,6 +234,16 @@ QList<Scenario> savedAnswersScenarios()
              settle(400);
          }},
     };
+    // The list empty and full at the window sizes the customers use.
+    for (const QSize size : {QSize(1024, 600), kWindow, QSize(1920, 1080)}) {
+        const QString at = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        scenarios.append({u"sizes-saved-empty"_s + at, size, [](Scene &scene) { openList(scene); }});
+        scenarios.append({u"sizes-saved-full"_s + at, size, [](Scene &scene) {
+                              storeShowroomWeeks(scene);
+                              openList(scene);
+                          }});
+    }
+    return scenarios;
 }
 
 } // namespace Review

@@ -5,8 +5,10 @@
 #include "screens/confirmation_screen.h"
 #include "screens/hearing_request_screen.h"
 #include "screens/hearing_request_step2_screen.h"
+#include "screens/land_condition_screen.h"
 #include "widgets/app_dialog.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -46,11 +48,21 @@ HearingFormData wishRecord()
     return record;
 }
 
+// Clicks the remove button of the first file of the list `name` on `page`.
+void removeFirstAttachment(QWidget *page, const QString &name)
+{
+    if (auto *list = page->findChild<QWidget *>(name)) {
+        if (auto *remove = list->findChild<QAbstractButton *>(u"attachmentRemove"_s))
+            remove->click();
+    }
+    settle();
+}
+
 } // namespace
 
 QList<Scenario> wishAndConfirmationScenarios()
 {
-    return {
+    QList<Scenario> scenarios{
         {u"wish-1-top"_s, kWindow, [](Scene &scene) { scene.push<HearingRequestScreen>(scene.record(sampleRecord())); }},
         {u"wish-2-follow-up"_s, kWindow,
          [](Scene &scene) {
@@ -99,6 +111,37 @@ QList<Scenario> wishAndConfirmationScenarios()
              settle(400);
          }},
     };
+    // The pages where a customer met trouble, at the window sizes they use:
+    // a document removed from a list of three; a writer's text of two lines.
+    for (const QSize size : {QSize(1024, 600), kWindow, QSize(1920, 1080)}) {
+        const QString at = u"-%1x%2"_s.arg(size.width()).arg(size.height());
+        scenarios.append({u"sizes-wish-attachment-removed"_s + at, size, [](Scene &scene) {
+                              HearingFormData record = wishRecord();
+                              record.wishAttachments = {uR"(C:\Users\yamada\Documents\間取りのメモ.pdf)"_s,
+                                                        uR"(C:\Users\yamada\Documents\収納の希望リスト_2025年3月版.xlsx)"_s,
+                                                        uR"(C:\Users\yamada\Pictures\今の家のキッチン.jpg)"_s};
+                              auto *page = scene.push<HearingRequestScreen>(scene.record(record));
+                              scrollTo(page, u"wish-free"_s);
+                              removeFirstAttachment(page, u"wish-attachments"_s);
+                          }});
+        scenarios.append({u"sizes-land-attachment-removed"_s + at, size, [](Scene &scene) {
+                              HearingFormData record = wishRecord();
+                              record.landAttachments = {uR"(C:\Users\yamada\Documents\土地資料\公図.pdf)"_s,
+                                                        uR"(C:\Users\yamada\Documents\土地資料\登記簿謄本_全部事項証明書_2025年3月取得分.pdf)"_s,
+                                                        uR"(C:\Users\yamada\Documents\土地資料\測量図.png)"_s};
+                              auto *page = scene.push<LandConditionScreen>(scene.record(record));
+                              scrollToEnd(page);
+                              removeFirstAttachment(page, u"land-attachments"_s);
+                          }});
+        scenarios.append({u"sizes-summary-two-line-writer"_s + at, size, [size](Scene &scene) {
+                              HearingFormData record = wishRecord();
+                              record.wishOther = u"記入者1: 家族が自然に集まるリビング\n記入者1: 休日は庭でバーベキュー\n"
+                                                 u"記入者2: 庭で野菜を育てたい\n犬を飼う予定"_s;
+                              auto *page = scene.push<ConfirmationScreen>(scene.record(record));
+                              scrollTo(page, u"confirm-buttons"_s, size.height() - 160);
+                          }});
+    }
+    return scenarios;
 }
 
 } // namespace Review
