@@ -65,12 +65,12 @@ struct ColumnWidth
 };
 constexpr ColumnWidth kColumnWidths[] = {
     {92, 84},   // 種別: the chip
-    {140, 96},  // お名前
-    {128, 112}, // 電話番号
-    {232, 112}, // 計画地, wrapped
-    {168, 136}, // 更新日時
+    {140, 92},  // お名前
+    {128, 124}, // 電話番号, whole at 1024
+    {232, 104}, // 計画地, wrapped
+    {168, 124}, // 更新日時, wrapped
     {92, 76},   // 再開位置
-    {80, 64},   // 添付資料
+    {80, 80},   // 添付資料: the count and "開く"
     {292, 292}, // 操作: three buttons
 };
 static_assert(std::size(kColumnWidths) == SavedAnswersModel::ColumnCount);

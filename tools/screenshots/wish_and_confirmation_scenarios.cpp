@@ -121,8 +121,8 @@ QList<Scenario> wishAndConfirmationScenarios()
                                                         uR"(C:\Users\yamada\Documents\収納の希望リスト_2025年3月版.xlsx)"_s,
                                                         uR"(C:\Users\yamada\Pictures\今の家のキッチン.jpg)"_s};
                               auto *page = scene.push<HearingRequestScreen>(scene.record(record));
-                              scrollTo(page, u"wish-free"_s);
                               removeFirstAttachment(page, u"wish-attachments"_s);
+                              scrollTo(page, u"wish-attachments"_s, 300);
                           }});
         scenarios.append({u"sizes-land-attachment-removed"_s + at, size, [](Scene &scene) {
                               HearingFormData record = wishRecord();
