@@ -228,13 +228,9 @@ EOF
   log "cairo"
   # Debian's patches leave configure.ac newer than the shipped configure, so
   # make would call the aclocal-1.15 the tarball was made with: regenerate
-  # it all with this machine's autotools, as Debian's build does; failing
-  # that, tell make that the generated files are current.
-  if ! (cd "$(src_of cairo)" && autoreconf -fi >/dev/null 2>&1); then
-    log "cairo: autoreconf failed; using the shipped configure"
-    (cd "$(src_of cairo)" && touch aclocal.m4 && touch configure config.h.in \
-      && find . -name Makefile.in -exec touch {} +)
-  fi
+  # it all with this machine's autotools, as Debian's build does. The
+  # gtk-doc macros come with cairo (build/gtk-doc.m4); gtkdocize is not needed.
+  (cd "$(src_of cairo)" && GTKDOCIZE=true autoreconf -fi >/dev/null)
   (cd "$(src_of cairo)" && nice -n 19 ./configure --host=x86_64-w64-mingw32 --prefix="$sdk" \
     CC=x86_64-w64-mingw32-gcc-posix PKG_CONFIG="$pkgconfig" \
     CPPFLAGS="-I$sdk/include" LDFLAGS="-L$sdk/lib -L$gcc_runtime" LIBS=-lssp \
