@@ -326,6 +326,17 @@ void TestInterviewPages::attachmentsThroughTheFileDialog()
     for (const QLabel *label : list->findChildren<QLabel *>(u"attachmentName"_s))
         shown << label->text();
     QCOMPARE(shown, (QStringList{u"現地.jpg"_s, u"scan_2024_登記簿謄本.png"_s}));
+    // Tab goes from the attach button to the rows' delete buttons, as they
+    // stand, then on to the page's buttons.
+    QStringList tabbed;
+    QWidget *at = page->findChild<QWidget *>(u"land-attach"_s);
+    for (int step = 0; step < 3; ++step) {
+        do {
+            at = at->nextInFocusChain();
+        } while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(page));
+        tabbed << (at->objectName() == u"attachmentRemove" ? at->accessibleName() : at->objectName());
+    }
+    QCOMPARE(tabbed, (QStringList{u"現地.jpg を削除"_s, u"scan_2024_登記簿謄本.png を削除"_s, u"land-back"_s}));
     GuiTest::click(page, u"land-next"_s);
     QCOMPARE(record.landAttachments, (QStringList{photo, scan}));
 }

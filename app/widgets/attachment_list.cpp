@@ -96,6 +96,34 @@ void AttachmentList::rebuild()
             m_layout->addSpacing(8);
         }
     }
+    // New widgets join the end of the window's Tab order, after the page's
+    // buttons; put the rows' controls where they stand: after the last
+    // control before the list in its parent's layout (the attach button).
+    QWidget *previous = this;
+    if (QLayout *around = parentWidget() ? parentWidget()->layout() : nullptr) {
+        for (int i = around->indexOf(this) - 1; i >= 0 && previous == this; --i) {
+            QWidget *before = around->itemAt(i)->widget();
+            if (!before)
+                continue;
+            if (before->focusPolicy() & Qt::TabFocus)
+                previous = before;
+            for (QWidget *control : before->findChildren<QWidget *>()) {
+                if (control->focusPolicy() & Qt::TabFocus)
+                    previous = control;
+            }
+        }
+    }
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QWidget *item = m_layout->itemAt(i)->widget();
+        if (!item)
+            continue;
+        for (QWidget *control : item->findChildren<QWidget *>()) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
     setVisible(!m_paths.isEmpty());
 }
 
