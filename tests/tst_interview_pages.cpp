@@ -7,6 +7,7 @@
 #include "widgets/attachment_list.h"
 #include "widgets/checkbox_list_tile.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void areaFilterAndPreview_data();
     void areaFilterAndPreview();
     void roadDirectionsThroughTheTiles();
+    void optionsAreHeardUnderTheirQuestion_data();
+    void optionsAreHeardUnderTheirQuestion();
     void attachmentsThroughTheFileDialog();
     void routing_data();
     void routing();
@@ -283,6 +286,33 @@ void TestInterviewPages::roadDirectionsThroughTheTiles()
     QVERIFY(tile(4)->isChecked() && !tile(0)->isChecked() && !tile(3)->isChecked());
     GuiTest::click(page, u"land-road-2"_s);
     QVERIFY(tile(2)->isChecked() && !tile(4)->isChecked());
+}
+
+void TestInterviewPages::optionsAreHeardUnderTheirQuestion_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("road directions") << u"land-road"_s << u"敷地のどちら側に道路がありますか？（複数選択可）"_s;
+    QTest::newRow("survey") << u"land-survey"_s << u"土地・役所調査について"_s;
+    QTest::newRow("area unit") << u"land-area-unit"_s << u"土地面積"_s;
+}
+
+// A screen reader meets each option inside a group named by its question.
+void TestInterviewPages::optionsAreHeardUnderTheirQuestion()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, question);
+    QWidget *page = m_fixture->push(makePage(PageKind::LandCondition, m_fixture->record()));
+    auto *container = page->findChild<QWidget *>(group);
+    QVERIFY(container);
+    QAccessibleInterface *groupInterface = QAccessible::queryAccessibleInterface(container);
+    QVERIFY(groupInterface);
+    QCOMPARE(groupInterface->role(), QAccessible::Grouping);
+    QCOMPARE(groupInterface->text(QAccessible::Name), question);
+    QAccessibleInterface *option =
+        QAccessible::queryAccessibleInterface(container->findChild<QWidget *>(group + u"-0"_s));
+    QVERIFY(option);
+    QCOMPARE(option->parent()->object(), container);
 }
 
 void TestInterviewPages::attachmentsThroughTheFileDialog()

@@ -22,6 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Marks the plain containers that makeGroup made groups.
+constexpr char kGroupProperty[] = "polanicaAccessibleGroup";
+
 // Qt asks with each class name of the object in turn, most derived first, so
 // a subclass with an interface of Qt's own (item views, text edits) keeps it.
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
@@ -39,6 +42,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
             const bool radio = qobject_cast<ChoiceChip *>(object) != nullptr;
             return new ToggleButtonAccessible(chip, radio ? QAccessible::RadioButton : QAccessible::CheckBox);
         }
+    } else if (className == u"QWidget"_s) {
+        if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->property(kGroupProperty).toBool())
+            return new QAccessibleWidget(widget, QAccessible::Grouping);
     } else if (className == u"SectionCard"_s) {
         // A group named by its title: its fields are heard under it.
         if (auto *card = qobject_cast<SectionCard *>(object))
@@ -61,6 +67,14 @@ void installFactory()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void makeGroup(QWidget *container, const QString &question)
+{
+    if (question.isEmpty())
+        return;
+    container->setProperty(kGroupProperty, true);
+    container->setAccessibleName(question);
 }
 
 void nameSharedLabelsByCard(QWidget *page)

@@ -20,4 +20,8 @@ void installFactory();
 // reader tells them apart. Run once the page is built.
 void nameSharedLabelsByCard(QWidget *page);
 
+// Makes `container` of options an accessible group named `question`, so
+// that its options are heard under what they answer. Nothing when empty.
+void makeGroup(QWidget *container, const QString &question);
+
 } // namespace AppAccessibility

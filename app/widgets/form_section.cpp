@@ -1,5 +1,6 @@
 #include "form_section.h"
 
+#include "app_accessibility.h"
 #include "app_text.h"
 #include "checkbox_list_tile.h"
 #include "labeled_text_field.h"
@@ -79,6 +80,7 @@ LabeledTextField *FormSection::text(const QString &name, const QString &label, Q
             controller->setText(*value);
     }});
     addRow(field, gap);
+    m_question = label;
     return field;
 }
 
@@ -153,6 +155,7 @@ QWidget *FormSection::checkGroup(const QString &name, const QStringList &options
         }});
         layout->addWidget(tile, int(i) / columns, int(i) % columns);
     }
+    AppAccessibility::makeGroup(group, m_question);
     addRow(group, kTileGap);
     return group;
 }
@@ -197,6 +200,7 @@ QWidget *FormSection::addRadios(const QString &name, const QStringList &options,
         if (group->value() != *value)
             group->setValue(*value);
     }});
+    AppAccessibility::makeGroup(row, m_question);
     addRow(row, kTileGap);
     return row;
 }
@@ -206,13 +210,17 @@ QLabel *FormSection::line(const QString &name, const QString &fixed, const TextS
     QLabel *label = AppText::label(fixed, style, color, this);
     label->setObjectName(name);
     addRow(label, gap);
+    m_question = fixed;
     return label;
 }
 
 QLabel *FormSection::line(const QString &name, std::function<QString()> text, const TextStyle &style, QRgb color,
                           int gap)
 {
+    const QString question = m_question;
     QLabel *label = line(name, text(), style, color, gap);
+    // A text that follows the answers (a preview) asks nothing.
+    m_question = question;
     setRowVisible(label, !label->text().isEmpty());
     m_bindings.append({[this, label, text = std::move(text)] {
         const QString now = text();

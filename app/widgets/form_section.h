@@ -109,4 +109,7 @@ private:
     // The gap above each row and the spacer that makes it.
     QHash<QWidget *, std::pair<QSpacerItem *, int>> m_gaps;
     bool m_refreshing = false;
+    // The last question asked above: a fixed line or a text field's label,
+    // which names the options that follow for a screen reader.
+    QString m_question;
 };
