@@ -227,10 +227,11 @@ EOF
   # cairo's fortify checks need libssp from GCC's MinGW library folder.
   log "cairo"
   # Debian's patches leave configure.ac newer than the shipped configure, so
-  # make would call the aclocal-1.15 the tarball was made with: regenerate
-  # it all with this machine's autotools, as Debian's build does. The
-  # gtk-doc macros come with cairo (build/gtk-doc.m4); gtkdocize is not needed.
-  (cd "$(src_of cairo)" && GTKDOCIZE=true autoreconf -fi >/dev/null)
+  # make would call the aclocal-1.15 the tarball was made with. The shipped
+  # files are kept and marked current: regenerated with this machine's
+  # libtool, cairo's DLL no longer links ("more than one -exported-symbols").
+  (cd "$(src_of cairo)" && touch aclocal.m4 && touch configure config.h.in \
+    && find . -name Makefile.in -exec touch {} +)
   (cd "$(src_of cairo)" && nice -n 19 ./configure --host=x86_64-w64-mingw32 --prefix="$sdk" \
     CC=x86_64-w64-mingw32-gcc-posix PKG_CONFIG="$pkgconfig" \
     CPPFLAGS="-I$sdk/include" LDFLAGS="-L$sdk/lib -L$gcc_runtime" LIBS=-lssp \
