@@ -92,6 +92,7 @@ private Q_SLOTS:
     void attachmentButtonsFollowTheDisk();
     void rowButtonsStayInViewAtEveryWidth();
     void listByKeyboardAlone();
+    void rowActionsForAccessibilityClients();
     void backupAndRestoreFromTheAppBar();
     void pageClosedWhileLoadingReceivesNothing();
     void otherCopysSaveShowsOnActivation();
@@ -532,6 +533,97 @@ void TestSavedAnswersScreens::listByKeyboardAlone()
     QTRY_VERIFY(table->hasFocus());
     QTest::keyClick(table, Qt::Key_Tab);
     QTRY_VERIFY(!table->hasFocus());
+}
+
+void TestSavedAnswersScreens::rowActionsForAccessibilityClients()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    QCOMPARE(table->sourceRow(0), 0); // newest first: 山田 太郎, then the draft
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(view);
+    QCOMPARE(view->role(), QAccessible::Table);
+    QAccessibleTableInterface *grid = view->tableInterface();
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->columnCount(), int(SavedAnswersModel::ColumnCount));
+
+    // The headings first, then the cells row by row, as the view counts
+    // them in its focus events.
+    const int columns = SavedAnswersModel::ColumnCount;
+    QAccessibleInterface *heading = view->child(SavedAnswersModel::Name);
+    QVERIFY(heading);
+    QCOMPARE(heading->role(), QAccessible::ColumnHeader);
+    QCOMPARE(heading->text(QAccessible::Name), u"お名前"_s);
+    QAccessibleInterface *name = grid->cellAt(0, SavedAnswersModel::Name);
+    QVERIFY(name);
+    QCOMPARE(name->role(), QAccessible::Cell);
+    QCOMPARE(name->text(QAccessible::Name), u"山田 太郎"_s);
+    QCOMPARE(name->parent(), view);
+    QCOMPARE(view->indexOfChild(name), columns + int(SavedAnswersModel::Name));
+    QCOMPARE(view->child(columns + int(SavedAnswersModel::Name)), name);
+
+    // Wherever the focus stands on a row, the row's actions are at hand,
+    // each named with its row.
+    const QString yamada = u"山田 太郎さんの回答"_s;
+    const QString draft = u"お名前未入力の一時保存"_s;
+    QCOMPARE(name->actionInterface()->actionNames(),
+             (QStringList{yamada + u"を修正"_s, yamada + u"の詳細を見る"_s, yamada + u"の添付資料を開く"_s,
+                          yamada + u"を削除"_s}));
+    QCOMPARE(grid->cellAt(1, SavedAnswersModel::Kind)->actionInterface()->actionNames(),
+             (QStringList{draft + u"を再開"_s, draft + u"の添付資料を開く"_s, draft + u"を削除"_s}));
+
+    // The buttons' cell is not empty: it holds its buttons.
+    QVERIFY(rowButton(list, 0, u"rowDelete"_s));
+    QAccessibleInterface *buttons = grid->cellAt(0, SavedAnswersModel::Actions);
+    QCOMPARE(buttons->text(QAccessible::Name),
+             yamada + u"を修正、"_s + yamada + u"の詳細を見る、"_s + yamada + u"を削除"_s);
+    QStringList buttonNames;
+    for (int i = 0; i < buttons->childCount(); ++i) {
+        QCOMPARE(buttons->indexOfChild(buttons->child(i)), i);
+        QCOMPARE(buttons->child(i)->role(), QAccessible::Button);
+        buttonNames << buttons->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(buttonNames, (QStringList{yamada + u"を修正"_s, yamada + u"の詳細を見る"_s, yamada + u"を削除"_s}));
+    QCOMPARE(grid->cellAt(1, SavedAnswersModel::Attachments)->child(0)->text(QAccessible::Name),
+             draft + u"の添付資料を開く"_s);
+
+    // An action does what its button does.
+    name->actionInterface()->doAction(yamada + u"を削除"_s);
+    AppDialog *ask = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(ask);
+    QCOMPARE(GuiTest::dialogMessage(ask), u"「山田 太郎」の回答を削除しますか？"_s);
+    QVERIFY(GuiTest::answer(ask, u"キャンセル"_s));
+    QTRY_VERIFY(!GuiTest::openDialog(&m_fixture->app()));
+    name->actionInterface()->doAction(yamada + u"の詳細を見る"_s);
+    QTRY_VERIFY(qobject_cast<SavedHearingDetailScreen *>(top()));
+    m_fixture->stack()->closeTop();
+    QTRY_COMPARE(top(), list);
+
+    // A heading sorts when pressed, as when clicked: ascending, then the
+    // other way.
+    QVERIFY(heading->actionInterface());
+    heading->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(SavedAnswersModel::Name));
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    heading->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A row deleted through its action: the table shrinks, and no cell
+    // speaks for a row that is gone.
+    const int draftRow = table->sourceRow(0) == 1 ? 0 : 1;
+    const QAccessible::Id lastCell = QAccessible::uniqueId(grid->cellAt(1, SavedAnswersModel::Name));
+    grid->cellAt(draftRow, SavedAnswersModel::Name)->actionInterface()->doAction(draft + u"を削除"_s);
+    ask = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(ask);
+    QVERIFY(GuiTest::answer(ask, u"削除"_s));
+    QTRY_COMPARE(grid->rowCount(), 1);
+    QVERIFY(!grid->cellAt(1, SavedAnswersModel::Name));
+    const QAccessibleInterface *kept = QAccessible::accessibleInterface(lastCell);
+    QVERIFY(!kept || !kept->isValid());
+    QCOMPARE(grid->cellAt(0, SavedAnswersModel::Name)->text(QAccessible::Name), u"山田 太郎"_s);
 }
 
 void TestSavedAnswersScreens::backupAndRestoreFromTheAppBar()

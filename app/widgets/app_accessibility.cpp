@@ -5,6 +5,8 @@
 #include "expansion_tile_header.h"
 #include "expansion_tile_header_accessible.h"
 #include "radio_list_tile.h"
+#include "saved_answers_table.h"
+#include "saved_answers_table_accessible.h"
 #include "scroll_area_accessible.h"
 #include "section_card.h"
 #include "toggle_button_accessible.h"
@@ -49,6 +51,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         // A group named by its title: its fields are heard under it.
         if (auto *card = qobject_cast<SectionCard *>(object))
             return new QAccessibleWidget(card, QAccessible::Grouping, card->title());
+    } else if (className == u"SavedAnswersTable"_s) {
+        if (auto *table = qobject_cast<SavedAnswersTable *>(object))
+            return new SavedAnswersTableAccessible(table);
     } else if (className == u"ExpansionTileHeader"_s) {
         if (auto *header = qobject_cast<ExpansionTileHeader *>(object))
             return new ExpansionTileHeaderAccessible(header);

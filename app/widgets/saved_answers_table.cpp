@@ -1,5 +1,7 @@
 #include "saved_answers_table.h"
 
+#include "app_accessibility.h"
+
 #include "app_buttons.h"
 #include "app_text.h"
 #include "saved/saved_answers_filter.h"
@@ -93,6 +95,9 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     , m_model(model)
     , m_filter(filter)
 {
+    // Its accessible interface offers the row actions, which Qt's own shows
+    // as empty cells.
+    AppAccessibility::installFactory();
     setObjectName(u"savedAnswersTable"_s);
     setAccessibleName(u"保存した回答の一覧"_s);
     filter->setSourceModel(model);
@@ -296,6 +301,68 @@ QString SavedAnswersTable::actionName(const SavedListEntry &entry, const QString
     return whose + action;
 }
 
+QString SavedAnswersTable::actionSuffix(RowAction action)
+{
+    switch (action) {
+    case RowAction::Resume:
+        return u"を再開"_s;
+    case RowAction::Edit:
+        return u"を修正"_s;
+    case RowAction::Detail:
+        return u"の詳細を見る"_s;
+    case RowAction::Attachments:
+        return u"の添付資料を開く"_s;
+    case RowAction::Delete:
+        return u"を削除"_s;
+    }
+    return {};
+}
+
+QList<SavedAnswersTable::RowAction> SavedAnswersTable::rowActions(int row) const
+{
+    const int source = sourceRow(row);
+    if (source < 0)
+        return {};
+    if (m_model->entry(source).isDraft())
+        return {RowAction::Resume, RowAction::Attachments, RowAction::Delete};
+    return {RowAction::Edit, RowAction::Detail, RowAction::Attachments, RowAction::Delete};
+}
+
+QString SavedAnswersTable::rowActionName(int row, RowAction action) const
+{
+    const int source = sourceRow(row);
+    return source < 0 ? QString() : actionName(m_model->entry(source), actionSuffix(action));
+}
+
+void SavedAnswersTable::triggerRowAction(int row, RowAction action)
+{
+    if (rowActions(row).contains(action))
+        emitRowAction(sourceRow(row), action);
+}
+
+void SavedAnswersTable::emitRowAction(int sourceRow, RowAction action)
+{
+    if (sourceRow < 0)
+        return;
+    switch (action) {
+    case RowAction::Resume:
+        Q_EMIT resumeRequested(sourceRow);
+        break;
+    case RowAction::Edit:
+        Q_EMIT editRequested(sourceRow);
+        break;
+    case RowAction::Detail:
+        Q_EMIT openDetailRequested(sourceRow);
+        break;
+    case RowAction::Attachments:
+        Q_EMIT attachmentsRequested(sourceRow);
+        break;
+    case RowAction::Delete:
+        Q_EMIT deleteRequested(sourceRow);
+        break;
+    }
+}
+
 QMenu *SavedAnswersTable::openRowMenu(int row, const QPoint &position)
 {
     const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
@@ -308,19 +375,26 @@ QMenu *SavedAnswersTable::openRowMenu(int row, const QPoint &position)
     // closing it. Its entries run first; the deletion waits for the loop.
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->setAccessibleName(entry.displayName);
-    const auto add = [this, menu, source](const QString &text, const QString &name, auto signal) {
+    for (const RowAction what : rowActions(row)) {
+        const auto [text, name] = [what]() -> std::pair<QString, QString> {
+            switch (what) {
+            case RowAction::Resume:
+                return {u"再開"_s, u"menuResume"_s};
+            case RowAction::Edit:
+                return {u"修正"_s, u"menuEdit"_s};
+            case RowAction::Detail:
+                return {u"詳細"_s, u"menuDetail"_s};
+            case RowAction::Attachments:
+                return {u"添付資料を開く"_s, u"menuAttachments"_s};
+            case RowAction::Delete:
+                break;
+            }
+            return {u"削除"_s, u"menuDelete"_s};
+        }();
         QAction *action = menu->addAction(text);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, source, signal] { Q_EMIT(this->*signal)(source); });
-    };
-    if (entry.isDraft()) {
-        add(u"再開"_s, u"menuResume"_s, &SavedAnswersTable::resumeRequested);
-    } else {
-        add(u"修正"_s, u"menuEdit"_s, &SavedAnswersTable::editRequested);
-        add(u"詳細"_s, u"menuDetail"_s, &SavedAnswersTable::openDetailRequested);
+        connect(action, &QAction::triggered, this, [this, source, what] { emitRowAction(source, what); });
     }
-    add(u"添付資料を開く"_s, u"menuAttachments"_s, &SavedAnswersTable::attachmentsRequested);
-    add(u"削除"_s, u"menuDelete"_s, &SavedAnswersTable::deleteRequested);
     // The headings' sort orders, which a keyboard cannot click.
     menu->addSeparator();
     QMenu *sort = menu->addMenu(u"並べ替え"_s);
@@ -410,7 +484,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
         count->setObjectName(u"rowAttachmentCount"_s);
         QPushButton *open = AppButtons::text(u"開く"_s, cell);
         open->setObjectName(u"rowAttachments"_s);
-        open->setAccessibleName(actionName(entry, u"の添付資料を開く"_s));
+        open->setAccessibleName(actionName(entry, actionSuffix(RowAction::Attachments)));
         connect(open, &QPushButton::clicked, this, [this, source] { Q_EMIT attachmentsRequested(source()); });
         layout->addWidget(count);
         layout->addWidget(open, 0, Qt::AlignLeft);
@@ -419,19 +493,19 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(8);
-    const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, auto signal) {
+    const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, RowAction action) {
         QPushButton *button = cellButton(text, name, tone, cell);
-        button->setAccessibleName(actionName(entry, text == u"詳細" ? u"の詳細を見る"_s : u"を"_s + text));
-        connect(button, &QPushButton::clicked, this, [this, source, signal] { Q_EMIT(this->*signal)(source()); });
+        button->setAccessibleName(actionName(entry, actionSuffix(action)));
+        connect(button, &QPushButton::clicked, this, [this, source, action] { emitRowAction(source(), action); });
         layout->addWidget(button);
     };
     if (entry.isDraft()) {
-        add(u"再開"_s, u"rowResume"_s, AppButtons::Tone::Primary, &SavedAnswersTable::resumeRequested);
+        add(u"再開"_s, u"rowResume"_s, AppButtons::Tone::Primary, RowAction::Resume);
     } else {
-        add(u"修正"_s, u"rowEdit"_s, AppButtons::Tone::Primary, &SavedAnswersTable::editRequested);
-        add(u"詳細"_s, u"rowDetail"_s, AppButtons::Tone::Primary, &SavedAnswersTable::openDetailRequested);
+        add(u"修正"_s, u"rowEdit"_s, AppButtons::Tone::Primary, RowAction::Edit);
+        add(u"詳細"_s, u"rowDetail"_s, AppButtons::Tone::Primary, RowAction::Detail);
     }
-    add(u"削除"_s, u"rowDelete"_s, AppButtons::Tone::Error, &SavedAnswersTable::deleteRequested);
+    add(u"削除"_s, u"rowDelete"_s, AppButtons::Tone::Error, RowAction::Delete);
     layout->addStretch(1);
     return cell;
 }

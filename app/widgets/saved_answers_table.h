@@ -23,6 +23,9 @@ class POLANICA_APP_EXPORT SavedAnswersTable final : public QTableView
 public:
     static constexpr int kRowHeight = 64;
 
+    // What can be done with a row, as its buttons and its menu offer it.
+    enum class RowAction { Resume, Edit, Detail, Attachments, Delete };
+
     SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilter *filter, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(SavedAnswersTable)
 
@@ -40,6 +43,11 @@ public:
     // What a row's button and its menu entry are called for a screen reader:
     // "山田 太郎さんの回答を削除".
     static QString actionName(const SavedListEntry &entry, const QString &action);
+    // The actions of view row `row`, in the order of its buttons and menu,
+    // each named with the row; and doing one as its button does.
+    QList<RowAction> rowActions(int row) const;
+    QString rowActionName(int row, RowAction action) const;
+    void triggerRowAction(int row, RowAction action);
 
 Q_SIGNALS:
     void openDetailRequested(int sourceRow);
@@ -57,6 +65,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    static QString actionSuffix(RowAction action);
+    void emitRowAction(int sourceRow, RowAction action);
     QWidget *makeButtons(const QModelIndex &index);
     void scheduleButtons();
     void updateButtons();

@@ -11,8 +11,10 @@ Exits 0 when the program survived every change, reported a frame and closed
 with exit code 0; prints what went wrong otherwise.
 """
 
+import json
 import os
 import signal
+import sqlite3
 import subprocess
 import sys
 import time
@@ -39,6 +41,11 @@ BACK = "戻る"
 LEAVE = "保存してあとで続ける"
 RESUME = "この端末の下書きから続ける"
 SAVE_DRAFT = "一時保存してトップへ"
+SAVED_LIST = "保存した回答を見る・直す"
+APP_BAR_BACK = "Back"
+# The newest of the seeded interviews: its delete button, inside its row's cell.
+NEWEST_ROW = "山田 太郎さんの回答を削除"
+SEEDED = 60
 
 
 class Failure(Exception):
@@ -168,6 +175,31 @@ def press(button, name):
     raise Failure("the button %r has no press action that worked" % name)
 
 
+def seed_saved_interviews(work):
+    """A store as an earlier version left it: SEEDED saved interviews, the
+    newest of them 山田 太郎's, so the list has rows, cells and buttons."""
+    sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "saved_hearing_full.json")
+    with open(sample, encoding="utf-8") as f:
+        record = json.load(f)
+    records = []
+    for index in range(SEEDED):
+        copy = dict(record)
+        copy["id"] = "a11y-%03d" % index
+        copy["createdAt"] = "2026-01-01T09:%02d:00.000000" % (index % 60)
+        if index != SEEDED - 1:
+            copy["customerName"] = "利用者 %03d" % index
+            copy["basicInfo"] = dict(record["basicInfo"], customerName=copy["customerName"])
+        records.append(copy)
+    folder = os.path.join(work, "data", "Soramine", "Polanica")
+    os.makedirs(folder, exist_ok=True)
+    db = sqlite3.connect(os.path.join(folder, "preferences.sqlite3"))
+    db.execute("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")
+    db.execute("INSERT INTO preferences VALUES (?, ?)",
+               ("saved_hearings_json_v1", json.dumps(records, ensure_ascii=False, separators=(",", ":"))))
+    db.commit()
+    db.close()
+
+
 def find_application(desktop, program):
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
@@ -188,7 +220,7 @@ def find_frame(app):
     return None
 
 
-# The tour, 30 page changes: (button to press, button that shows the next
+# The tour, 34 page changes: (button to press, button that shows the next
 # page is there). Each page has a button of its own to tell it by.
 def tour():
     steps = [(START, NEXT), (NEXT, FAMILY_DONE), (FAMILY_DONE, TO_BASIC)]
@@ -197,6 +229,8 @@ def tour():
     for _ in range(5):
         steps += [(LEAVE, RESUME), (RESUME, TO_BASIC)]
     steps.append((LEAVE, RESUME))
+    # The saved list: a table whose cells hold the row buttons.
+    steps += [(SAVED_LIST, NEWEST_ROW), (APP_BAR_BACK, START), (SAVED_LIST, NEWEST_ROW), (APP_BAR_BACK, START)]
     return steps
 
 
@@ -206,6 +240,7 @@ def run(polanica, close_window, work):
     # Starts the accessibility bus and its registry before the program looks for them.
     call(0, desktop.get_child_count)
 
+    seed_saved_interviews(work)
     program = Program(polanica, work)
     try:
         app = find_application(desktop, program)
