@@ -21,23 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/script_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_support.sh"
 
-# Polls `$@` every 50 ms until it succeeds or `timeout` seconds have passed.
-poll() {
-  local timeout=$1; shift
-  local deadline=$(( $(date +%s%N) + timeout * 1000000000 ))
-  until "$@"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 export QT_QPA_PLATFORM=xcb
 
 visible_window() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1; }

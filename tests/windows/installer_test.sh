@@ -23,17 +23,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+# shellcheck source=../support/script_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_support.sh"
 
-poll() {
-  local timeout=$1; shift
-  local deadline=$(( $(date +%s%N) + timeout * 1000000000 ))
-  until "$@"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+step() { echo "-- $*"; }
 
 step "packaging"
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
@@ -42,10 +35,7 @@ setup=$(ls "$work/package"/polanica-*-setup.exe 2>/dev/null | head -n1)
 [ -n "$setup" ] || fail "no polanica-<version>-setup.exe: $(tail -n 30 "$work/cpack.log")"
 echo "$(basename "$setup"): $(( $(stat -c %s "$setup") / 1024 / 1024 )) MB"
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
