@@ -458,8 +458,11 @@ void TestSavedAnswersScreens::listByKeyboardAlone()
     SavedHearingsListScreen *list = openList();
     QVERIFY(list);
     SavedAnswersTable *table = list->table();
-    table->setFocus();
+    table->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(table->hasFocus());
+    // The row the keys act on shows from the start.
+    QVERIFY(table->currentIndex().isValid());
+    QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
     table->setCurrentIndex(table->model()->index(0, SavedAnswersModel::Name));
 
     // Down to the draft and back; left and right stay on the row.
@@ -510,6 +513,31 @@ void TestSavedAnswersScreens::listByKeyboardAlone()
     menu->close();
     // A menu once hidden is gone, not kept for each right click.
     QTRY_VERIFY(!table->findChild<QMenu *>(u"savedRowMenu"_s));
+
+    // Delete chosen in the menu asks; cancelled, the focus is back on the
+    // row, ready for the next key. (The closed menu leaves the window
+    // without an active focus for a moment; the dialog must not take that
+    // for "nowhere".)
+    table->setFocus();
+    QCOMPARE(table->window()->focusWidget(), table);
+    const QModelIndex asked = table->currentIndex();
+    QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(table, &again);
+    QTRY_VERIFY((menu = table->findChild<QMenu *>(u"savedRowMenu"_s)) && menu->isVisible());
+    QAction *deleteEntry = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == u"menuDelete")
+            deleteEntry = action;
+    }
+    QVERIFY(deleteEntry);
+    menu->setActiveAction(deleteEntry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ask = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(ask);
+    QTest::keyClick(ask, Qt::Key_Escape);
+    QTRY_VERIFY(!GuiTest::openDialog(&m_fixture->app()));
+    QCOMPARE(table->window()->focusWidget(), table);
+    QCOMPARE(table->currentIndex(), asked);
 #ifndef Q_OS_WIN
     // Shift+F10 too.
     QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);

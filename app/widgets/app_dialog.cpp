@@ -174,7 +174,12 @@ void AppDialog::setDialogWidth(int width)
 void AppDialog::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
+        // Right after a popup menu closed, the window may not be active
+        // again yet and nothing has the focus: the focus to go back to is
+        // then the one the window keeps.
         m_previousFocus = QApplication::focusWidget();
+        if (!m_previousFocus && parentWidget())
+            m_previousFocus = parentWidget()->window()->focusWidget();
         m_scrim->setGeometry(m_scrim->parentWidget()->rect());
         m_scrim->show();
         m_scrim->raise();

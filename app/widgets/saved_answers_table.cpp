@@ -271,6 +271,16 @@ void SavedAnswersTable::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void SavedAnswersTable::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // Qt makes the first row current without selecting it: the row the keys
+    // act on is shown from the moment the table has the focus.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), {}))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void SavedAnswersTable::contextMenuEvent(QContextMenuEvent *event)
 {
     // From the keyboard (the menu key, Shift+F10): the current row's menu,
