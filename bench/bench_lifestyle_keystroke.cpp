@@ -1,16 +1,19 @@
 // One keystroke in a lifestyle answer field, as the UI thread sees it: the
-// model follows the text, the page's state is refreshed and the draft save is
-// queued. The draft writer runs on its own thread against a real SQLite
+// model follows the text, the page's state is refreshed, the draft save is
+// queued, and (on the page) the layout and the paint that the key causes are
+// done. The draft writer runs on its own thread against a real SQLite
 // preferences store that holds 10 or 1,000 saved hearings.
 //
 //   build/<preset>/bench/bench_lifestyle_keystroke
 //
-// Reported per keystroke: the mean (Google Benchmark's time column) and the
-// median and 99th percentile in milliseconds (counters p50_ms, p99_ms).
+// Reported per keystroke: the mean (Google Benchmark's time column), the
+// median and 99th percentile in milliseconds (counters p50_ms, p99_ms), and
+// the UI thread's CPU time (ui_cpu_ms).
 
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
 #include "run_benchmarks.h"
+#include "thread_cpu_clock.h"
 #include "interview/lifestyle_intro_controller.h"
 #include "interview/lifestyle_intro_host.h"
 #include "screens/lifestyle_intro_screen.h"
@@ -170,15 +173,27 @@ void BM_PageKeystroke(benchmark::State &state)
     drain();
 
     std::vector<double> samples;
+    double cpuMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMilliseconds();
         QTest::keyClick(field, Qt::Key_A);
+        // What the key left for later on this thread: the layouts it asked
+        // for (a layout may ask its parent's), then the paint of what
+        // changed, which the window's update request would do before the
+        // next frame; sent here at once, so no frame timer is waited for.
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QEvent paint(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&page, &paint);
         const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += threadCpuMilliseconds() - cpuStart;
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed * 1000.0);
         drain();
     }
     reportPercentiles(state, samples);
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

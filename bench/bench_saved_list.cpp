@@ -3,17 +3,26 @@
 //   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
 //   cmake --build build/release-bench --target bench_saved_list
 //   QT_QPA_PLATFORM=offscreen build/release-bench/bench/bench_saved_list
+//   POLANICA_BENCH_SAVED=1000,10000,50000 ... (the stores' sizes to run)
 //
-// The store holds 10,000 saved hearings and 1,000 drafts. BM_OpenList: from
+// The store holds the saved hearings given (10,000 unless
+// POLANICA_BENCH_SAVED names others) and a tenth as many drafts; the
+// benchmarks' argument is the number of saved hearings. BM_OpenList: from
 // creating the page in a shown 1280 x 720 window to its first rows painted
-// (the time of an iteration), "ui_busy_max_ms" the longest the UI thread was
-// busy in one go meanwhile, "rss_mb" the memory the process uses with the page
-// open. BM_FilterKeystroke: one character typed into the search field, until
-// the table shows the rows found and their buttons.
+// (the time of an iteration), "ui_cpu_ms" the UI thread's CPU time in it,
+// "ui_busy_max_ms" the longest the UI thread was busy in one go meanwhile,
+// "rss_mb" the memory the process uses with the page open.
+// BM_FilterKeystroke: one character typed into the search field, until the
+// table shows the rows found and their buttons. BM_Reactivate: the window
+// left and activated again with nothing stored meanwhile.
+//
+// The UI thread sleeps while it waits for the store's workers (no polling),
+// so the wall time is not inflated by a thread spinning on one of the cores.
 
 #include "models/draft_hearing.h"
 #include "models/saved_hearing.h"
 #include "run_benchmarks.h"
+#include "thread_cpu_clock.h"
 #include "screens/saved_hearings_list_screen.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
@@ -39,8 +48,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSaved = 10'000;
-constexpr int kDrafts = 1'000;
 
 // The application object, timing every event the UI thread handles.
 class TimedApplication final : public QApplication
@@ -79,55 +86,72 @@ double residentMegabytes()
     return fields.size() > 1 ? double(fields.at(1).toLongLong()) * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
-// The store, filled once for every benchmark.
+// The store with `saved` hearings and a tenth as many drafts, installed as
+// the preferences store.
 class Showroom final
 {
 public:
-    Showroom()
-        : m_store(m_dir.filePath(u"preferences.sqlite3"_s))
+    explicit Showroom(int saved)
+        : m_saved(saved)
+        , m_store(m_dir.filePath(u"preferences.sqlite3"_s))
     {
-        Json saved = Json::array();
-        for (int i = 0; i < kSaved; ++i)
-            saved.push_back(SavedHearing::createNew(BenchData::typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
-        Json drafts = Json::object();
-        for (int i = 0; i < kDrafts; ++i) {
-            const HearingFormData record = BenchData::typicalRecord(kSaved + i);
+        Json savedList = Json::array();
+        for (int i = 0; i < saved; ++i)
+            savedList.push_back(SavedHearing::createNew(BenchData::typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
+        Json draftMap = Json::object();
+        for (int i = 0; i < drafts(); ++i) {
+            const HearingFormData record = BenchData::typicalRecord(saved + i);
             const QString key = DraftHearingStorage::normalizePhone(record.phone);
-            drafts[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
+            draftMap[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
                                                          record.toPlanOverviewJson(),
                                                          LocalDateTime::fromMSecsSinceEpoch(qint64(i) * 60'000))
                                                 .toJson();
         }
-        const std::string savedText = JsonUtil::dump(saved);
-        const std::string draftsText = JsonUtil::dump(drafts);
+        const std::string savedText = JsonUtil::dump(savedList);
+        savedList = Json();
+        const std::string draftsText = JsonUtil::dump(draftMap);
         m_store.write(HearingStorage::kStorageKey.toString(), QByteArrayView(savedText.data(), qsizetype(savedText.size())));
         m_store.write(DraftHearingStorage::kStorageKey.toString(),
                       QByteArrayView(draftsText.data(), qsizetype(draftsText.size())));
         PreferencesStore::setInstance(&m_store);
     }
-    ~Showroom() { PreferencesStore::setInstance(nullptr); }
+    ~Showroom()
+    {
+        StoreQueues::waitUntilIdle();
+        PreferencesStore::setInstance(nullptr);
+    }
     Q_DISABLE_COPY_MOVE(Showroom)
 
+    int saved() const { return m_saved; }
+    int drafts() const { return m_saved / 10; }
+    int rows() const { return saved() + drafts(); }
+
 private:
+    const int m_saved;
     QTemporaryDir m_dir;
     SqlitePreferencesStore m_store;
 };
 
-Showroom &showroom()
+// The store of `saved` hearings; one at a time, the previous one dropped.
+Showroom &showroom(int saved)
 {
-    static Showroom s_showroom;
-    return s_showroom;
+    static std::unique_ptr<Showroom> s_showroom;
+    if (!s_showroom || s_showroom->saved() != saved) {
+        s_showroom.reset();
+        s_showroom = std::make_unique<Showroom>(saved);
+    }
+    return *s_showroom;
 }
 
-// Runs the event loop until `done`.
+// Runs the event loop until `done`, sleeping while no event comes.
 template<typename Condition>
 void runUntil(Condition done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-// Lets the queued work (the table's buttons) run.
+// Lets the queued work (the table's buttons, layout, paint) run.
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -136,17 +160,19 @@ void settle()
 
 void BM_OpenList(benchmark::State &state)
 {
-    showroom();
+    const Showroom &store = showroom(int(state.range(0)));
     QWidget window;
     window.resize(1280, 720);
     window.show();
     settle();
     double busyMax = 0;
     double rss = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         s_application->takeLongestNs();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMilliseconds();
         auto *list = new SavedHearingsListScreen(&window);
         list->resize(window.size());
         list->show();
@@ -154,21 +180,23 @@ void BM_OpenList(benchmark::State &state)
         settle();
         list->table()->viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuMs += threadCpuMilliseconds() - cpuStart;
         busyMax = std::max(busyMax, double(s_application->takeLongestNs()) / 1e6);
         rss = std::max(rss, residentMegabytes());
-        if (list->table()->model()->rowCount() != kSaved + kDrafts)
+        if (list->table()->model()->rowCount() != store.rows())
             state.SkipWithError("not every row was shown");
         delete list;
         StoreQueues::waitUntilIdle();
         settle();
     }
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["ui_busy_max_ms"] = busyMax;
     state.counters["rss_mb"] = rss;
 }
 
 void BM_FilterKeystroke(benchmark::State &state)
 {
-    showroom();
+    showroom(int(state.range(0)));
     QWidget window;
     window.resize(1280, 720);
     auto *list = new SavedHearingsListScreen(&window);
@@ -181,6 +209,7 @@ void BM_FilterKeystroke(benchmark::State &state)
     const QString typed = u"山田 太郎"_s;
     qsizetype at = 0;
     double busyMax = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         if (at == typed.size()) {
             state.PauseTiming();
@@ -192,24 +221,61 @@ void BM_FilterKeystroke(benchmark::State &state)
         s_application->takeLongestNs();
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMilliseconds();
         search->insert(typed.at(at++));
         settle();
         list->table()->viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuMs += threadCpuMilliseconds() - cpuStart;
         busyMax = std::max(busyMax, double(s_application->takeLongestNs()) / 1e6);
     }
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["ui_busy_max_ms"] = busyMax;
 }
 
-} // namespace
+void BM_Reactivate(benchmark::State &state)
+{
+    showroom(int(state.range(0)));
+    QWidget window;
+    window.resize(1280, 720);
+    auto *list = new SavedHearingsListScreen(&window);
+    list->resize(window.size());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    runUntil([list] { return !list->isLoading(); });
+    settle();
+    double cpuMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = threadCpuMilliseconds();
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&window);
+        runUntil([list] { return !list->isLoading(); });
+        settle();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        cpuMs += threadCpuMilliseconds() - cpuStart;
+    }
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
 
-BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+} // namespace
 
 int main(int argc, char **argv)
 {
     TimedApplication application(argc, argv);
     s_application = &application;
+    QList<int> sizes;
+    for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(','))
+        if (const int saved = size.trimmed().toInt(); saved > 0)
+            sizes.append(saved);
+    if (sizes.isEmpty())
+        sizes.append(10'000);
+    for (const int saved : sizes) {
+        benchmark::RegisterBenchmark("BM_OpenList", BM_OpenList)->Arg(saved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+        benchmark::RegisterBenchmark("BM_FilterKeystroke", BM_FilterKeystroke)->Arg(saved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+        benchmark::RegisterBenchmark("BM_Reactivate", BM_Reactivate)->Arg(saved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+    }
     const int code = runBenchmarks(argc, argv);
     StoreQueues::waitUntilIdle();
     return code;

@@ -9,12 +9,17 @@
 // callback; "ui_busy_max_ms" is the longest the UI thread was busy in one go
 // meanwhile (the call itself, or one event it handled: the reply, the
 // callback, dropping the previous result), which is what keeps the window
-// from repainting. BM_Parse* give parsing the same JSON alone.
+// from repainting, and "ui_busy_max_cpu_ms" the CPU time the UI thread
+// itself spent in that event: a long stall with little CPU is time the
+// machine (or a virtual machine's host) took away, not work of ours.
+// "ui_cpu_ms" is the UI thread's CPU time per operation. BM_Parse* give
+// parsing the same JSON alone.
 
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
 #include "run_benchmarks.h"
+#include "thread_cpu_clock.h"
 #include "typical_record.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
@@ -81,16 +86,23 @@ public:
             return QCoreApplication::notify(receiver, event);
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMilliseconds();
         const bool handled = QCoreApplication::notify(receiver, event);
-        m_longestNs = std::max(m_longestNs, clock.nsecsElapsed());
+        const qint64 wall = clock.nsecsElapsed();
+        if (wall > m_longestNs) {
+            m_longestNs = wall;
+            m_longestCpuMs = threadCpuMilliseconds() - cpuStart;
+        }
         return handled;
     }
 
-    // The longest event since the last call.
+    // The longest event since the last call, and the CPU time it took.
     qint64 takeLongestNs() { return std::exchange(m_longestNs, 0); }
+    double takeLongestCpuMs() { return std::exchange(m_longestCpuMs, 0.0); }
 
 private:
     qint64 m_longestNs = 0;
+    double m_longestCpuMs = 0;
 };
 
 TimedApplication &application()
@@ -135,18 +147,34 @@ void measure(benchmark::State &state, Start start)
     TemporaryStore store;
     QObject context;
     qint64 longestNs = 0;
+    double longestCpuMs = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         bool done = false;
         QElapsedTimer call;
         call.start();
+        const double cpuStart = threadCpuMilliseconds();
         start(&context, [&done] { done = true; });
-        longestNs = std::max(longestNs, call.nsecsElapsed());
+        if (call.nsecsElapsed() > longestNs) {
+            longestNs = call.nsecsElapsed();
+            longestCpuMs = threadCpuMilliseconds() - cpuStart;
+        }
         application().takeLongestNs();
+        application().takeLongestCpuMs();
+        // Sleeps until the reply comes: the UI thread spends no CPU waiting.
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        longestNs = std::max(longestNs, application().takeLongestNs());
+        cpuMs += threadCpuMilliseconds() - cpuStart;
+        const qint64 eventNs = application().takeLongestNs();
+        const double eventCpuMs = application().takeLongestCpuMs();
+        if (eventNs > longestNs) {
+            longestNs = eventNs;
+            longestCpuMs = eventCpuMs;
+        }
     }
     state.counters["ui_busy_max_ms"] = double(longestNs) / 1e6;
+    state.counters["ui_busy_max_cpu_ms"] = longestCpuMs;
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ParseSavedList(benchmark::State &state)

@@ -5,6 +5,7 @@
 #include "widgets/labeled_text_field.h"
 #include "widgets/outline_dropdown_field.h"
 #include "widgets/section_card.h"
+#include "widgets/status_line.h"
 #include "widgets/text_controller.h"
 #include "widgets/text_input_filter.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -66,6 +68,7 @@ private Q_SLOTS:
 
     void sectionCardLayout();
     void paragraphHeightFollowsItsText();
+    void statusLineChangesLayOutNothing();
 
 private:
     template <typename Field>
@@ -436,6 +439,42 @@ void TestFormWidgets::sectionCardLayout()
     // The content spans the card's width inside the padding.
     QCOMPARE(content->width(), card->width() - 2 * SectionCard::kPadding);
     QCOMPARE(card->rect().bottom() - content->geometry().bottom(), SectionCard::kPadding);
+}
+
+// A status that changes with every keystroke repaints its line and never has
+// the page around it laid out again.
+void TestFormWidgets::statusLineChangesLayOutNothing()
+{
+    auto *line = place(new StatusLine);
+    line->setAlignment(Qt::AlignHCenter);
+    line->setText(u"下書きを保存中…"_s);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCoreApplication::sendPostedEvents();
+    const int height = line->height();
+    QVERIFY(height >= line->fontMetrics().height());
+
+    struct LayoutRequests final : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    m_window->installEventFilter(&requests);
+    for (const QString &text : {u"下書きを保存しました"_s, u"下書きを保存できませんでした"_s, QString(u'長').repeated(400)}) {
+        line->setText(text);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(line->text(), text);
+        QCOMPARE(line->height(), height);
+        // Heard as the line's name.
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(line);
+        QCOMPARE(heard->role(), QAccessible::StaticText);
+        QCOMPARE(heard->text(QAccessible::Name), text);
+    }
+    QCOMPARE(requests.count, 0);
 }
 
 QTEST_MAIN(TestFormWidgets)

@@ -495,6 +495,16 @@ void TestHomeScreen::cardReloadsWhenTheWindowIsActivatedAgain()
     LifestyleDraftStore::waitForPendingWrites();
     QApplication::setActiveWindow(m_app.get());
     QVERIFY(QTest::qWaitFor([this] { return home()->resumeCard()->draft().has_value(); }));
+
+    // Back again with nothing changed: nothing is read.
+    LifestyleDraftStore::waitForPendingWrites();
+    flushEvents();
+    const int readsBefore = m_store->readCount();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(m_app.get());
+    flushEvents();
+    LifestyleDraftStore::waitForPendingWrites();
+    QCOMPARE(m_store->readCount(), readsBefore);
 }
 
 QTEST_MAIN(TestHomeScreen)

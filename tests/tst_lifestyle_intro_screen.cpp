@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include "widgets/navigation_stack.h"
 #include "widgets/snack_bar.h"
+#include "widgets/status_line.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -110,7 +111,7 @@ private:
         return -1;
     }
 
-    QString status() const { return shown<QLabel>(u"lifestyle-status"_s)->text(); }
+    QString status() const { return shown<StatusLine>(u"lifestyle-status"_s)->text(); }
 
     bool pageOpen() const { return m_page && m_stack->topPage() == m_page && !m_result; }
 

@@ -763,14 +763,35 @@ void TestSavedAnswersScreens::otherCopysSaveShowsOnActivation()
     QApplication::setActiveWindow(list->window());
     QTRY_COMPARE(list->model()->rowCount(), 2);
 
-    // With rows shown, a reload on activation keeps them in view throughout.
-    QVERIFY(list->table()->isVisible());
+    // Back with nothing changed: nothing is read.
+    GuiTest::flushEvents();
+    SavedAnswersTable *table = list->table();
+    const int draftRow = table->sourceRow(0) == 1 ? 0 : 1;
+    table->setCurrentIndex(table->model()->index(draftRow, SavedAnswersModel::Name));
+    const int readsBefore = m_fixture->store().readCount();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QVERIFY(!list->isLoading());
+    GuiTest::flushEvents();
+    QCOMPARE(m_fixture->store().readCount(), readsBefore);
+
+    // Another save meanwhile: read again, the rows kept in view throughout
+    // and the draft still the current row, though it moved down.
+    const SavedHearing newer(u"saved-2"_s, LocalDateTime(QDate(2025, 3, 8), 8, 0),
+                             Json{{"customerName", "佐藤 花子"}, {"phone", "080-2222-3333"}}, Json::object());
+    Json list2 = Json::parse(m_fixture->store().text(HearingStorage::kStorageKey.toString()).toStdString());
+    list2.push_back(newer.toJson());
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), text(list2));
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(list->window());
     QVERIFY(list->isLoading());
-    QVERIFY(list->table()->isVisible());
+    QVERIFY(table->isVisible());
     QTRY_VERIFY(!list->isLoading());
-    QVERIFY(list->table()->isVisible());
+    QVERIFY(table->isVisible());
+    QCOMPARE(list->model()->rowCount(), 3);
+    QVERIFY(table->currentIndex().isValid());
+    QVERIFY(list->model()->entry(table->sourceRow(table->currentIndex().row())).isDraft());
+    QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
 }
 
 void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures_data()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void damagedFileIsReportedAndLeftAlone();
     void restoredFileIsReadWithoutRestart();
     void threadsWriteThroughOwnConnections();
+    void changeMarkSeesEveryWriter();
     void defaultPathIsInApplicationData();
 
 private:
@@ -365,6 +366,32 @@ void TestSqlitePreferencesStore::threadsWriteThroughOwnConnections()
     QVERIFY(writer->wait(60'000));
     QCOMPARE(failures, 0);
     QCOMPARE(store.read(u"worker"_s), std::optional<QByteArray>(QByteArray::number(kRounds)));
+}
+
+void TestSqlitePreferencesStore::changeMarkSeesEveryWriter()
+{
+    SqlitePreferencesStore store(m_path);
+    SqlitePreferencesStore otherCopy(m_path);
+    QVERIFY(store.write(u"k"_s, "1"));
+    const quint64 start = store.changeMark();
+    // Reads change nothing, here or elsewhere.
+    QCOMPARE(store.read(u"k"_s), std::optional<QByteArray>("1"));
+    QCOMPARE(otherCopy.read(u"k"_s), std::optional<QByteArray>("1"));
+    QCOMPARE(store.changeMark(), start);
+
+    // Another copy of the program, another thread of this one, this thread.
+    QVERIFY(otherCopy.write(u"k"_s, "2"));
+    const quint64 afterOtherCopy = store.changeMark();
+    QVERIFY(afterOtherCopy != start);
+    std::unique_ptr<QThread> worker(QThread::create([&store] { store.write(u"k"_s, "3"); }));
+    worker->start();
+    QVERIFY(worker->wait(60'000));
+    const quint64 afterWorker = store.changeMark();
+    QVERIFY(afterWorker != afterOtherCopy);
+    QVERIFY(store.update(u"k"_s, [](const std::optional<QByteArray> &, const PreferencesStore::ReadInUpdate &) {
+        return PreferencesChange::write("4");
+    }));
+    QVERIFY(store.changeMark() != afterWorker);
 }
 
 void TestSqlitePreferencesStore::defaultPathIsInApplicationData()

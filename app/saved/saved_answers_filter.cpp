@@ -15,7 +15,8 @@ void SavedAnswersFilter::setSearch(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    m_foldedSearch = SearchText::fold(text);
+    // Folded and split once per keystroke, not once per row.
+    m_query = SearchText::Query(text);
     invalidateRowsFilter();
 }
 
@@ -48,11 +49,18 @@ bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &ri
 
 bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    if (m_kind && index.data(SavedAnswersModel::KindRole).toInt() != int(*m_kind))
+    const auto *model = qobject_cast<const SavedAnswersModel *>(sourceModel());
+    if (!model) {
+        const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+        if (m_kind && index.data(SavedAnswersModel::KindRole).toInt() != int(*m_kind))
+            return false;
+        return m_query.isEmpty()
+            || m_query.matches(index.data(SavedAnswersModel::SearchRole).toString(),
+                               index.data(SavedAnswersModel::DigitsRole).toString());
+    }
+    // The row's texts are read where they are, without a copy.
+    const SavedListEntry &entry = model->entry(sourceRow);
+    if (m_kind && entry.kind != *m_kind)
         return false;
-    if (m_foldedSearch.trimmed().isEmpty())
-        return true;
-    return SearchText::matches(index.data(SavedAnswersModel::SearchRole).toString(),
-                               index.data(SavedAnswersModel::DigitsRole).toString(), m_foldedSearch);
+    return m_query.isEmpty() || m_query.matches(entry.searchText, entry.telephoneDigits);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saved_list_entry.h"
+#include "search_text.h"
 
 #include <QSortFilterProxyModel>
 
@@ -30,6 +31,6 @@ protected:
 
 private:
     QString m_search;
-    QString m_foldedSearch;
+    SearchText::Query m_query;
     std::optional<SavedListEntry::Kind> m_kind;
 };

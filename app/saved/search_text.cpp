@@ -45,18 +45,29 @@ bool isNumberLike(QStringView word)
 
 } // namespace
 
-bool matches(QStringView foldedEntry, QStringView entryDigits, QStringView foldedQuery)
+Query::Query(QStringView typed)
 {
-    const QList<QStringView> words = foldedQuery.split(u' ', Qt::SkipEmptyParts);
-    for (QStringView word : words) {
-        if (foldedEntry.contains(word))
+    const QString folded = fold(typed);
+    for (const QStringView word : QStringView(folded).split(u' ', Qt::SkipEmptyParts))
+        m_words.append({word.toString(), isNumberLike(word) ? digits(word) : QString()});
+}
+
+bool Query::matches(QStringView foldedEntry, QStringView entryDigits) const
+{
+    for (const Word &word : m_words) {
+        if (foldedEntry.contains(word.text))
             continue;
         // A number typed with other separators, or a part of one.
-        if (isNumberLike(word) && entryDigits.contains(digits(word)))
+        if (!word.digits.isEmpty() && entryDigits.contains(word.digits))
             continue;
         return false;
     }
     return true;
+}
+
+bool matches(QStringView foldedEntry, QStringView entryDigits, QStringView foldedQuery)
+{
+    return Query(foldedQuery).matches(foldedEntry, entryDigits);
 }
 
 } // namespace SearchText

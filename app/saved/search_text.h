@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -14,9 +15,30 @@ QString fold(QStringView text);
 // any separators, in any width).
 QString digits(QStringView text);
 
-// Whether `query` (already folded) finds `entry` (folded): every word of the
-// query, split at white space, is in the entry text; a word of digits alone
-// is also looked for in `entryDigits`.
+// A search as typed, folded and split once, to be matched against every row.
+// It finds an entry when every word of the query, split at white space, is in
+// the entry's folded text; a word of digits and telephone signs is also
+// looked for, as its digits alone, in the entry's digits.
+class Query final
+{
+public:
+    Query() = default;
+    explicit Query(QStringView typed);
+
+    bool isEmpty() const { return m_words.isEmpty(); }
+    bool matches(QStringView foldedEntry, QStringView entryDigits) const;
+
+private:
+    struct Word
+    {
+        QString text;
+        // The word's digits when it reads as (part of) a telephone number.
+        QString digits;
+    };
+    QList<Word> m_words;
+};
+
+// The same, for a query folded by the caller.
 bool matches(QStringView foldedEntry, QStringView entryDigits, QStringView foldedQuery);
 
 } // namespace SearchText

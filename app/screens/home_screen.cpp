@@ -6,6 +6,7 @@
 #include "models/hearing_form_data.h"
 #include "services/data_backup_service.h"
 #include "services/draft_hearing_storage.h"
+#include "services/preferences_store.h"
 #include "theme/app_icons.h"
 #include "utils/errors.h"
 #include "utils/json.h"
@@ -206,11 +207,17 @@ bool HomeScreen::event(QEvent *event)
 {
     // Activation reaches the widgets of a window as WindowActivate and
     // WindowDeactivate (ActivationChange goes to the window alone).
-    if (event->type() == QEvent::WindowDeactivate)
+    // Coming back, the card reads the draft again when the store changed
+    // since it last did (the first time, always: the mark is only taken
+    // once the program runs, never at its start).
+    if (event->type() == QEvent::WindowDeactivate) {
         m_windowWasInactive = true;
-    else if (event->type() == QEvent::WindowActivate && std::exchange(m_windowWasInactive, false)
-             && NavigationStack::isMounted(this))
-        m_resumeCard->reload();
+    } else if (event->type() == QEvent::WindowActivate && std::exchange(m_windowWasInactive, false)
+               && NavigationStack::isMounted(this)) {
+        const quint64 mark = PreferencesStore::instance().changeMark();
+        if (std::exchange(m_cardMark, mark) != mark)
+            m_resumeCard->reload();
+    }
     return PageScaffold::event(event);
 }
 

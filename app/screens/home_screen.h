@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app_export.h"
 #include "widgets/page_scaffold.h"
 
@@ -64,4 +66,7 @@ private:
     LifestyleResumeCard *m_resumeCard = nullptr;
     bool m_shownBefore = false;
     bool m_windowWasInactive = false;
+    // The store's change mark when the card was read again on coming back
+    // to the window; none before the first time.
+    std::optional<quint64> m_cardMark;
 };

@@ -21,6 +21,7 @@
 #include "widgets/navigation_stack.h"
 #include "widgets/radio_group.h"
 #include "widgets/snack_bar.h"
+#include "widgets/status_line.h"
 #include "widgets/text_edit_line_range.h"
 
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ LifestyleIntroScreen::LifestyleIntroScreen(HearingFormData &record, bool returnT
     connect(m_controller, &LifestyleIntroController::readyChanged, this, &LifestyleIntroScreen::_showState);
     connect(m_controller, &LifestyleIntroController::busyChanged, this, &LifestyleIntroScreen::_refreshFrame);
     connect(m_controller, &LifestyleIntroController::statusTextChanged, m_status,
-            [this](const QString &text) { setLabelText(m_status, text); });
+            [this](const QString &text) { m_status->setText(text); });
     connect(m_controller, &LifestyleIntroController::stepChanged, this, [this] {
         _rebuildStep();
         scrollArea()->verticalScrollBar()->setValue(0);
@@ -175,10 +176,14 @@ void LifestyleIntroScreen::_buildFrame()
     columnLayout->addWidget(m_leave);
     columnLayout->addSpacing(kBlockGap);
 
-    m_status = AppText::label(m_controller->statusText(), AppTypography::bodyMedium, AppColors::onSurfaceVariant,
-                              m_column);
+    m_status = new StatusLine(m_column);
     m_status->setObjectName(u"lifestyle-status"_s);
+    m_status->setFont(AppTypography::font(AppTypography::bodyMedium));
+    QPalette statusColors = m_status->palette();
+    statusColors.setColor(QPalette::WindowText, AppColors::color(AppColors::onSurfaceVariant));
+    m_status->setPalette(statusColors);
     m_status->setAlignment(Qt::AlignHCenter);
+    m_status->setText(m_controller->statusText());
     columnLayout->addWidget(m_status);
     columnLayout->addSpacing(4);
 
@@ -220,7 +225,7 @@ void LifestyleIntroScreen::_refreshFrame()
     m_primary->setEnabled(idle);
     m_skip->setEnabled(idle);
     m_leave->setEnabled(idle);
-    setLabelText(m_status, m_controller->statusText());
+    m_status->setText(m_controller->statusText());
 }
 
 void LifestyleIntroScreen::_rebuildStep()

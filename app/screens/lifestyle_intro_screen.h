@@ -21,6 +21,7 @@ class HearingFormData;
 class InputTextEdit;
 class LifestyleIntroController;
 class SnackBar;
+class StatusLine;
 
 // The lifestyle reflection page: the first page of a new interview and the
 // editor of a record's lifestyle reflection, six steps from the opening
@@ -110,7 +111,7 @@ private:
     QPushButton *m_primary = nullptr;
     QPushButton *m_skip = nullptr;
     QPushButton *m_leave = nullptr;
-    QLabel *m_status = nullptr;
+    StatusLine *m_status = nullptr;
     QLabel *m_note = nullptr;
     QPushButton *m_backToTop = nullptr;
     QList<std::function<void()>> m_refreshers;

@@ -203,6 +203,9 @@ void SavedHearingsListScreen::load(Progress progress)
 {
     const int generation = ++m_loadGeneration;
     m_loading = true;
+    // Taken before the read: whatever is saved from now on is seen as a
+    // change, even if the read below already has it.
+    m_loadedMark = PreferencesStore::instance().changeMark();
     if (progress == Progress::Shown)
         showView(View::Loading);
     SavedList::_load(this, [this, generation](StoreResult<QList<SavedListEntry>> result) {
@@ -210,13 +213,30 @@ void SavedHearingsListScreen::load(Progress progress)
         if (generation != m_loadGeneration || !NavigationStack::isMounted(this))
             return;
         m_loading = false;
+        m_loadFailed = !result;
         if (!result) {
             showView(View::Error);
             return;
         }
-        // A reload in the background leaves the reader where they were.
+        // A reload in the background leaves the reader where they were: the
+        // same row current, the same scroll.
         const int scrolled = m_table->verticalScrollBar()->value();
+        const QModelIndex current = m_table->currentIndex();
+        std::optional<std::pair<bool, QString>> currentEntry;
+        if (current.isValid())
+            currentEntry = identity(entryAt(m_table->sourceRow(current.row())));
         m_model->setEntries(result.takeValue());
+        if (currentEntry) {
+            for (int row = 0; row < m_model->rowCount(); ++row) {
+                if (identity(m_model->entry(row)) == *currentEntry) {
+                    const QModelIndex shown = m_filter->mapFromSource(m_model->index(row, current.column()));
+                    if (shown.isValid())
+                        m_table->selectionModel()->setCurrentIndex(
+                            shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    break;
+                }
+            }
+        }
         m_table->verticalScrollBar()->setValue(scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         updateCount();
@@ -239,12 +259,19 @@ const SavedListEntry &SavedHearingsListScreen::entryAt(int sourceRow) const
     return m_model->entry(sourceRow);
 }
 
+std::pair<bool, QString> SavedHearingsListScreen::identity(const SavedListEntry &entry)
+{
+    return {entry.isDraft(), entry.saved ? entry.saved->id() : entry.draft ? entry.draft->phoneKey() : QString()};
+}
+
 bool SavedHearingsListScreen::event(QEvent *event)
 {
-    // Back in front: another copy of the program may have saved meanwhile.
-    // (Activation reaches the widgets of a window as WindowActivate.)
-    // The rows stay in view while the stores are read again.
-    if (event->type() == QEvent::WindowActivate && isVisible() && !m_loading)
+    // Back in front: another copy of the program may have saved meanwhile,
+    // and then the stores are read again, the rows staying in view. With
+    // nothing changed nothing is read. (Activation reaches the widgets of a
+    // window as WindowActivate.)
+    if (event->type() == QEvent::WindowActivate && isVisible() && !m_loading
+        && (m_loadFailed || PreferencesStore::instance().changeMark() != m_loadedMark))
         load(Progress::Hidden);
     return PageScaffold::event(event);
 }

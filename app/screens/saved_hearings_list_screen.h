@@ -52,6 +52,8 @@ private:
     void showView(View view);
     void updateCount();
     const SavedListEntry &entryAt(int sourceRow) const;
+    // Which stored record an entry is, across reloads: draft or not, and its id or number.
+    static std::pair<bool, QString> identity(const SavedListEntry &entry);
     // Pushes `page` and reloads once it closes.
     void pushAndRefresh(QWidget *page);
 
@@ -80,4 +82,7 @@ private:
     QPushButton *m_restoreButton;
     int m_loadGeneration = 0;
     bool m_loading = false;
+    bool m_loadFailed = false;
+    // The store's change mark when the rows were last read.
+    quint64 m_loadedMark = 0;
 };

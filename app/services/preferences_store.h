@@ -45,6 +45,12 @@ public:
     // as read() does.
     virtual bool update(const QString &key, const Updater &change) = 0;
 
+    // A number that differs from the one read before whenever the stored
+    // data may have changed since, by this process or another: pages that
+    // show stored data read it again only then. Costs next to nothing; 0 when
+    // the store cannot be opened.
+    virtual quint64 changeMark() = 0;
+
     // The store the application uses: the SQLite database at
     // SqlitePreferencesStore::defaultPath(), opened on first use, unless a
     // test installed another.

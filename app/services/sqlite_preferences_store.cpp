@@ -59,6 +59,7 @@ public:
     bool replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows);
     void copyTo(const QString &target);
     bool isReadOnly() const { return m_readOnly; }
+    quint64 changeMark();
 
 private:
     enum class Access { ReadWrite, ReadOnly, Immutable };
@@ -79,6 +80,9 @@ private:
     sqlite3_stmt *m_select = nullptr;
     sqlite3_stmt *m_upsert = nullptr;
     sqlite3_stmt *m_delete = nullptr;
+    sqlite3_stmt *m_dataVersion = nullptr;
+    // Commits through this connection, which its data version leaves out.
+    quint64 m_ownCommits = 0;
     std::chrono::milliseconds m_busyTimeout{};
     QElapsedTimer m_busySince;
     // Nothing can be written: the file, its folder or the folder it would be
@@ -204,6 +208,7 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
         m_upsert = prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
         m_delete = prepare("DELETE FROM preferences WHERE key = ?1");
+        m_dataVersion = prepare("PRAGMA data_version");
     } catch (...) {
         if (m_db)
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -222,7 +227,8 @@ void SqlitePreferencesStore::Connection::close()
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
-    m_select = m_upsert = m_delete = nullptr;
+    sqlite3_finalize(m_dataVersion);
+    m_select = m_upsert = m_delete = m_dataVersion = nullptr;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -280,6 +286,7 @@ bool SqlitePreferencesStore::Connection::write(const QByteArray &key, QByteArray
     const int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
+    ++m_ownCommits;
     return rc == SQLITE_DONE;
 }
 
@@ -291,6 +298,7 @@ bool SqlitePreferencesStore::Connection::remove(const QByteArray &key)
     const int rc = sqlite3_step(m_delete);
     sqlite3_reset(m_delete);
     sqlite3_clear_bindings(m_delete);
+    ++m_ownCommits;
     return rc == SQLITE_DONE;
 }
 
@@ -322,6 +330,17 @@ bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Upd
         break;
     }
     return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+quint64 SqlitePreferencesStore::Connection::changeMark()
+{
+    if (!m_dataVersion)
+        return m_ownCommits;
+    quint64 version = 0;
+    if (sqlite3_step(m_dataVersion) == SQLITE_ROW)
+        version = quint64(sqlite3_column_int64(m_dataVersion, 0));
+    sqlite3_reset(m_dataVersion);
+    return (version << 32) + m_ownCommits;
 }
 
 bool SqlitePreferencesStore::Connection::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)
@@ -433,6 +452,15 @@ bool SqlitePreferencesStore::update(const QString &key, const Updater &change)
 {
     // A file that cannot be opened is a failed read, passed on.
     return connection().update(key.toUtf8(), change);
+}
+
+quint64 SqlitePreferencesStore::changeMark()
+{
+    try {
+        return connection().changeMark();
+    } catch (const PreferencesStoreError &) {
+        return 0;
+    }
 }
 
 bool SqlitePreferencesStore::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)

@@ -58,6 +58,10 @@ public:
     bool write(const QString &key, QByteArrayView value) override;
     bool remove(const QString &key) override;
     bool update(const QString &key, const Updater &change) override;
+    // SQLite's data version on the calling thread's connection (which counts
+    // the commits of every other connection, other threads' included) and
+    // that connection's own commits.
+    quint64 changeMark() override;
 
     // Replaces every stored key and value by `rows` in one write transaction;
     // false when the store did not take it (nothing changed then).

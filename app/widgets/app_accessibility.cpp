@@ -9,6 +9,7 @@
 #include "saved_answers_table_accessible.h"
 #include "scroll_area_accessible.h"
 #include "section_card.h"
+#include "status_line.h"
 #include "toggle_button_accessible.h"
 #include "toggle_tile.h"
 
@@ -54,6 +55,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     } else if (className == u"SavedAnswersTable"_s) {
         if (auto *table = qobject_cast<SavedAnswersTable *>(object))
             return new SavedAnswersTableAccessible(table);
+    } else if (className == u"StatusLine"_s) {
+        if (auto *line = qobject_cast<StatusLine *>(object))
+            return new QAccessibleWidget(line, QAccessible::StaticText);
     } else if (className == u"ExpansionTileHeader"_s) {
         if (auto *header = qobject_cast<ExpansionTileHeader *>(object))
             return new ExpansionTileHeaderAccessible(header);

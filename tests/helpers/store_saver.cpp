@@ -53,6 +53,7 @@ public:
         }
         return false;
     }
+    quint64 changeMark() override { return m_store.changeMark(); }
 
 private:
     PreferencesStore &m_store;

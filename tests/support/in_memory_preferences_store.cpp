@@ -31,6 +31,7 @@ bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
         return false;
     m_values.insert(key, value.toByteArray());
     m_writes[key].append(value.toByteArray());
+    ++m_changes;
     return true;
 }
 
@@ -40,6 +41,7 @@ bool InMemoryPreferencesStore::remove(const QString &key)
     if (!admitWrite(key))
         return false;
     m_values.remove(key);
+    ++m_changes;
     return true;
 }
 
@@ -58,11 +60,13 @@ bool InMemoryPreferencesStore::update(const QString &key, const Updater &change)
             return false;
         m_values.insert(key, decision.value());
         m_writes[key].append(decision.value());
+        ++m_changes;
         return true;
     case PreferencesChange::Kind::Remove:
         if (!admitWrite(key))
             return false;
         m_values.remove(key);
+        ++m_changes;
         return true;
     }
     return false;
@@ -121,6 +125,13 @@ void InMemoryPreferencesStore::setValue(const QString &key, const QByteArray &va
 {
     const QMutexLocker lock(&m_mutex);
     m_values.insert(key, value);
+    ++m_changes;
+}
+
+quint64 InMemoryPreferencesStore::changeMark()
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_changes;
 }
 
 int InMemoryPreferencesStore::readCount() const

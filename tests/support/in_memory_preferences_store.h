@@ -24,6 +24,9 @@ public:
     bool remove(const QString &key) override;
     // Atomic like the real store's: the whole update runs under the lock.
     bool update(const QString &key, const Updater &change) override;
+    // Counts every change, setValue() included: that is another copy of the
+    // program writing.
+    quint64 changeMark() override;
 
     // Writes and removals return false and change nothing.
     void setRefuseWrites(bool refuse);
@@ -67,4 +70,5 @@ private:
     bool m_held = false;
     int m_readCount = 0;
     int m_writeCount = 0;
+    quint64 m_changes = 0;
 };
