@@ -9,7 +9,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +54,10 @@ private Q_SLOTS:
     void valuesAreKeptExactly_data();
     void valuesAreKeptExactly();
     void absentAndRemovedKeys();
-    void fileIsOneWalTableOfTexts();
+    void fileIsWalTablesOfTexts();
+    void recordsHaveARowEach();
+    void recordTablesReadAsTheirValues();
+    void earlierVersionsFileGetsTheRecordTables();
     void ourFilesAreMarked_data();
     void ourFilesAreMarked();
     void foreignDatabaseIsReportedAndLeftAlone_data();
@@ -121,8 +127,8 @@ void TestSqlitePreferencesStore::valuesAreKeptExactly()
 void TestSqlitePreferencesStore::absentAndRemovedKeys()
 {
     SqlitePreferencesStore store(m_path);
-    QCOMPARE(store.read(u"saved_hearings_json_v1"_s), std::nullopt);
-    QVERIFY(store.remove(u"saved_hearings_json_v1"_s)); // removing nothing succeeds
+    QCOMPARE(store.read(u"absent"_s), std::nullopt);
+    QVERIFY(store.remove(u"absent"_s)); // removing nothing succeeds
     QVERIFY(store.write(u"a"_s, "1"));
     QVERIFY(store.write(u"b"_s, "2"));
     QVERIFY(store.remove(u"a"_s));
@@ -130,17 +136,141 @@ void TestSqlitePreferencesStore::absentAndRemovedKeys()
     QCOMPARE(store.read(u"b"_s), std::optional<QByteArray>("2"));
 }
 
-void TestSqlitePreferencesStore::fileIsOneWalTableOfTexts()
+void TestSqlitePreferencesStore::fileIsWalTablesOfTexts()
 {
     {
         SqlitePreferencesStore store(m_path);
         QVERIFY(store.write(u"lifestyle_draft_v1:common:local"_s, "{}"));
         QCOMPARE(query(m_path, "PRAGMA journal_mode"), QStringList{u"wal"_s});
     }
-    QCOMPARE(query(m_path, "SELECT name FROM sqlite_schema"),
-             (QStringList{u"preferences"_s, u"sqlite_autoindex_preferences_1"_s}));
+    QCOMPARE(query(m_path, "SELECT name FROM sqlite_schema ORDER BY name"),
+             (QStringList{u"phone_drafts"_s, u"phone_drafts_by_key"_s, u"preferences"_s, u"saved_hearings"_s,
+                          u"saved_hearings_by_key"_s, u"sqlite_autoindex_preferences_1"_s}));
     QCOMPARE(query(m_path, "SELECT key, typeof(value), value FROM preferences"),
              QStringList{u"lifestyle_draft_v1:common:local|text|{}"_s});
+}
+
+namespace {
+
+StoredRecord record(const QString &key, const QByteArray &json, const QString &name = QString())
+{
+    StoredRecord made;
+    made.key = key;
+    made.json = json;
+    made.columns.name = name.isNull() ? key : name;
+    made.columns.updatedAt = u"2026-03-07T09:05:01"_s;
+    made.columns.attachments = 2;
+    made.columns.searchText = u"やまだ"_s;
+    return made;
+}
+
+QStringList keysOf(const QList<StoredRecord> &rows)
+{
+    QStringList keys;
+    for (const StoredRecord &row : rows)
+        keys << row.key;
+    return keys;
+}
+
+} // namespace
+
+void TestSqlitePreferencesStore::recordsHaveARowEach()
+{
+    using Placement = PreferencesStore::Transaction::Placement;
+    SqlitePreferencesStore store(m_path);
+    const auto write = [&store](auto work) {
+        return store.transact(PreferencesStore::Access::Write, [&work](PreferencesStore::Transaction &t) { work(t); });
+    };
+    QVERIFY(write([](PreferencesStore::Transaction &t) {
+        t.putRecord(RecordTable::SavedHearings, record(u"a"_s, "{\"id\":\"a\"}"), Placement::AtEnd);
+        t.putRecord(RecordTable::SavedHearings, record(u"b"_s, "{\"id\":\"b\"}"), Placement::AtEnd);
+        t.putRecord(RecordTable::SavedHearings, record(u"c"_s, "{\"id\":\"c\"}"), Placement::AtEnd);
+        t.putRecord(RecordTable::PhoneDrafts, record(u"090"_s, "{}"), Placement::InPlace);
+        t.putRecord(RecordTable::PhoneDrafts, record(u"080"_s, "{}"), Placement::InPlace);
+    }));
+    // An edited record goes to the end; a draft is replaced where it stands.
+    QVERIFY(write([](PreferencesStore::Transaction &t) {
+        t.putRecord(RecordTable::SavedHearings, record(u"a"_s, "{\"id\":\"a\",\"v\":2}", u"山田 太郎"_s), Placement::AtEnd);
+        t.putRecord(RecordTable::PhoneDrafts, record(u"090"_s, "{\"v\":2}"), Placement::InPlace);
+        t.removeRecords(RecordTable::SavedHearings, u"b"_s);
+    }));
+    QList<StoredRecord> saved;
+    QList<StoredRecord> drafts;
+    std::optional<QByteArray> found;
+    QVERIFY(store.transact(PreferencesStore::Access::Read, [&](PreferencesStore::Transaction &t) {
+        saved = t.records(RecordTable::SavedHearings, false);
+        drafts = t.records(RecordTable::PhoneDrafts, true);
+        found = t.recordJson(RecordTable::SavedHearings, u"a"_s);
+    }));
+    QCOMPARE(keysOf(saved), (QStringList{u"c"_s, u"a"_s}));
+    QVERIFY(saved.at(0).json.isEmpty()); // the columns alone
+    QCOMPARE(saved.at(1).columns.name, u"山田 太郎"_s);
+    QCOMPARE(saved.at(1).columns.attachments, 2);
+    QCOMPARE(saved.at(1).columns.searchText, u"やまだ"_s);
+    QCOMPARE(found, std::optional<QByteArray>("{\"id\":\"a\",\"v\":2}"));
+    QCOMPARE(keysOf(drafts), (QStringList{u"090"_s, u"080"_s}));
+    QCOMPARE(drafts.at(0).json, QByteArray("{\"v\":2}"));
+
+    // An exception inside undoes the whole transaction.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, write([](PreferencesStore::Transaction &t) {
+        t.clearRecords(RecordTable::SavedHearings);
+        throw std::runtime_error("stop");
+    }));
+    QCOMPARE(store.read(u"saved_hearings_json_v1"_s),
+             std::optional<QByteArray>("[{\"id\":\"c\"},{\"id\":\"a\",\"v\":2}]"));
+
+    // A store that another copy holds refuses the transaction, changing nothing.
+    SqlitePreferencesStore impatient(m_path, std::chrono::milliseconds(50));
+    QVERIFY(execute(m_path, "SELECT 1")); // opened once here, so the lock below is not the first open
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY(!impatient.transact(PreferencesStore::Access::Write, [](PreferencesStore::Transaction &t) {
+        t.clearRecords(RecordTable::SavedHearings);
+    }));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QCOMPARE(store.read(u"saved_hearings_json_v1"_s),
+             std::optional<QByteArray>("[{\"id\":\"c\"},{\"id\":\"a\",\"v\":2}]"));
+}
+
+void TestSqlitePreferencesStore::recordTablesReadAsTheirValues()
+{
+    SqlitePreferencesStore store(m_path);
+    // Nothing stored: the empty list and the empty map.
+    QCOMPARE(store.read(u"saved_hearings_json_v1"_s), std::optional<QByteArray>("[]"));
+    QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{}"));
+    QVERIFY(store.transact(PreferencesStore::Access::Write, [](PreferencesStore::Transaction &t) {
+        t.putRecord(RecordTable::PhoneDrafts, record(u"09012345678"_s, "{\"phoneKey\":\"09012345678\"}"),
+                    PreferencesStore::Transaction::Placement::InPlace);
+        t.putRecord(RecordTable::PhoneDrafts, record(u"a\"b\\c"_s, "{}"), PreferencesStore::Transaction::Placement::InPlace);
+    }));
+    QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s),
+             std::optional<QByteArray>(R"({"09012345678":{"phoneKey":"09012345678"},"a\"b\\c":{}})"));
+    // A text stored under the key (restored, or from an earlier version, not
+    // yet moved into rows) is what the key reads as.
+    QVERIFY(store.write(u"hearing_drafts_by_phone_v1"_s, "{\"x\":1}"));
+    QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{\"x\":1}"));
+    // Replacing everything empties the tables too.
+    QVERIFY(store.replaceAll({{"other", "1"}}));
+    QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{}"));
+}
+
+void TestSqlitePreferencesStore::earlierVersionsFileGetsTheRecordTables()
+{
+    // A file of the version that kept each list as one value, as it wrote it.
+    QVERIFY(QFile::copy(QStringLiteral(POLANICA_TEST_DATA_DIR "/preferences_v1.sqlite3"), m_path));
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{u"1"_s});
+    const QStringList values = query(m_path, "SELECT key, value FROM preferences ORDER BY key");
+    {
+        SqlitePreferencesStore store(m_path);
+        QVERIFY(store.read(u"saved_hearings_json_v1"_s)->startsWith("[{\"id\":\"7-0\""));
+    }
+    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{QString::number(PreferencesSchema::kVersion)});
+    QCOMPARE(query(m_path, "SELECT count(*) FROM saved_hearings"), QStringList{u"0"_s});
+    // The values themselves stay until the stores move them into rows.
+    QCOMPARE(query(m_path, "SELECT key, value FROM preferences ORDER BY key"), values);
 }
 
 void TestSqlitePreferencesStore::ourFilesAreMarked_data()
@@ -170,7 +300,7 @@ void TestSqlitePreferencesStore::ourFilesAreMarked()
         QVERIFY(store.write(u"new"_s, "2"));
     }
     QCOMPARE(query(m_path, "PRAGMA application_id"), QStringList{QString::number(PreferencesSchema::kApplicationId)});
-    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{u"1"_s});
+    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{QString::number(PreferencesSchema::kVersion)});
     SqlitePreferencesStore reopened(m_path);
     QCOMPARE(reopened.read(u"new"_s), std::optional<QByteArray>("2"));
 }

@@ -4,6 +4,7 @@
 #include "preferences_store_error.h"
 #include "sqlite_file_names.h"
 #include "sqlite_preferences_store.h"
+#include "stored_record.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/local_date_time.h"
@@ -94,6 +95,32 @@ std::optional<QList<std::pair<QByteArray, QByteArray>>> allRows(sqlite3 *db)
     return rows;
 }
 
+// A record table's rows put together as its value, or nullopt when they
+// cannot be read.
+std::optional<QByteArray> recordValue(sqlite3 *db, RecordTable table)
+{
+    const QByteArray sql = QByteArray("SELECT record_key, record FROM ") + PreferencesSchema::tableName(table)
+        + " ORDER BY seq";
+    sqlite3_stmt *select = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return std::nullopt;
+    }
+    StoredRecords::ValueWriter writer(table);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto column = [select](int i) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(select, i)),
+                              sqlite3_column_bytes(select, i));
+        };
+        writer.add(QString::fromUtf8(column(0)), column(1));
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return writer.finish();
+}
+
 // Moves `from` to `to`, replacing a file there.
 bool replaceFile(const QString &from, const QString &to)
 {
@@ -160,6 +187,7 @@ Contents read(const QString &file)
         contents.verdict = Verdict::Newer;
         return contents;
     case PreferencesSchema::State::Unmarked:
+    case PreferencesSchema::State::Older:
     case PreferencesSchema::State::Marked:
         break;
     }
@@ -171,6 +199,22 @@ Contents read(const QString &file)
     if (!rows) {
         contents.verdict = Verdict::Damaged;
         return contents;
+    }
+    // The record tables as the values they once were, so that a copy reads
+    // (and restores) the same whichever version wrote it.
+    if (state == PreferencesSchema::State::Marked) {
+        for (const RecordTable table : {RecordTable::SavedHearings, RecordTable::PhoneDrafts}) {
+            const QByteArray key = StoredRecords::valueKey(table).toUtf8();
+            const bool stored = std::any_of(rows->cbegin(), rows->cend(), [&key](const auto &row) { return row.first == key; });
+            if (stored)
+                continue;
+            std::optional<QByteArray> value = recordValue(source.db(), table);
+            if (!value) {
+                contents.verdict = Verdict::Damaged;
+                return contents;
+            }
+            rows->append({key, std::move(*value)});
+        }
     }
     contents.verdict = Verdict::Ours;
     contents.rows = std::move(*rows);

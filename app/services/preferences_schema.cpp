@@ -71,6 +71,22 @@ bool isOurTableAlone(sqlite3 *db)
         && columns[1][3] == "1" && columns[1][5] == "0";
 }
 
+// One row per record, in stored order (seq), with the columns the saved
+// answers list shows and searches. A key is not unique: a list written by an
+// earlier version may hold an id twice, and it is kept as it was.
+void createRecordTables(sqlite3 *db)
+{
+    for (const char *table : {"saved_hearings", "phone_drafts"}) {
+        exec(db, QByteArray(QByteArray("CREATE TABLE ") + table
+                            + " (seq INTEGER PRIMARY KEY, record_key TEXT NOT NULL, record TEXT NOT NULL, "
+                              "name TEXT NOT NULL, furigana TEXT NOT NULL, telephone TEXT NOT NULL, "
+                              "phone_digits TEXT NOT NULL, site TEXT NOT NULL, updated_at TEXT NOT NULL, "
+                              "step TEXT NOT NULL, attachments INTEGER NOT NULL, search_text TEXT NOT NULL)")
+                     .constData());
+        exec(db, QByteArray(QByteArray("CREATE INDEX ") + table + "_by_key ON " + table + " (record_key)").constData());
+    }
+}
+
 // Rolls back a transaction left open by an exception.
 class RollbackGuard final
 {
@@ -94,6 +110,11 @@ private:
 
 namespace PreferencesSchema {
 
+const char *tableName(RecordTable table)
+{
+    return table == RecordTable::SavedHearings ? "saved_hearings" : "phone_drafts";
+}
+
 State inspect(sqlite3 *db)
 {
     const int applicationId = number(db, "PRAGMA application_id");
@@ -101,8 +122,10 @@ State inspect(sqlite3 *db)
     if (applicationId == kApplicationId) {
         if (version > kVersion)
             return State::Newer;
-        if (version >= 1)
+        if (version == kVersion)
             return State::Marked;
+        if (version >= 1)
+            return State::Older;
     } else if (applicationId != 0 || version != 0) {
         return State::Foreign;
     }
@@ -131,6 +154,9 @@ void claim(sqlite3 *db, const QString &path)
         [[fallthrough]];
     case State::Unmarked:
         exec(db, QByteArray("PRAGMA application_id = " + QByteArray::number(kApplicationId)).constData());
+        [[fallthrough]];
+    case State::Older:
+        createRecordTables(db);
         exec(db, QByteArray("PRAGMA user_version = " + QByteArray::number(kVersion)).constData());
         break;
     case State::Foreign:

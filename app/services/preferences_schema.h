@@ -1,24 +1,30 @@
 #pragma once
 
+#include "stored_record.h"
+
 #include <QString>
 
 struct sqlite3;
 
-// What makes an SQLite file this program's preferences database: the one
-// table (key TEXT PRIMARY KEY, value TEXT NOT NULL) and a mark in the file's
-// header (PRAGMA application_id and user_version). A database that is valid
-// but not ours, another program's or a newer version's, is never written.
+// What makes an SQLite file this program's preferences database: the table of
+// values (key TEXT PRIMARY KEY, value TEXT NOT NULL), since version 2 the
+// record tables (saved_hearings, phone_drafts: one row per record), and a mark
+// in the file's header (PRAGMA application_id and user_version). A database
+// that is valid but not ours, another program's or a newer version's, is
+// never written.
 namespace PreferencesSchema {
 
 // "PLNC" as the header's application id.
 inline constexpr int kApplicationId = 0x504C4E43;
 // The layout of the file; a larger number was written by a newer program.
-inline constexpr int kVersion = 1;
+// 1: the values alone; 2: the record tables beside them.
+inline constexpr int kVersion = 2;
 
 enum class State {
     Empty, // no table yet: a new file, or one left by a start that was stopped
     Unmarked, // our table, written before files were marked
-    Marked, // ours
+    Marked, // ours, this version's layout
+    Older, // ours, an earlier version's layout (no record tables)
     Foreign, // another program's database
     Newer, // ours, from a newer version of the program
 };
@@ -27,8 +33,12 @@ enum class State {
 // when they cannot be read.
 State inspect(sqlite3 *db);
 
-// Creates the table and the mark in an empty database, or marks an unmarked
-// one of ours, in one write transaction that inspects the file again first
+// The SQL name of a record table.
+const char *tableName(RecordTable table);
+
+// Creates the tables and the mark in an empty database, marks an unmarked
+// one of ours, or adds the record tables to an older one, in one write
+// transaction that inspects the file again first
 // (another copy of the program may be doing the same). Throws
 // PreferencesStoreError when the file turns out not to be ours, or when an
 // empty one cannot be set up; an unmarked file that cannot be written (made

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
@@ -34,10 +35,10 @@ bool isAccessError(int rc)
 // exception) rolls it back.
 struct RollbackOnExit
 {
-    sqlite3 *db;
+    sqlite3 *db; // none: nothing to roll back
     ~RollbackOnExit()
     {
-        if (!sqlite3_get_autocommit(db))
+        if (db && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 };
@@ -60,8 +61,23 @@ public:
     void copyTo(const QString &target);
     bool isReadOnly() const { return m_readOnly; }
     quint64 changeMark();
+    bool transact(PreferencesStore::Access access, const std::function<void(Transaction &)> &work);
+
+    // The record tables, for the transaction.
+    QList<StoredRecord> records(RecordTable table, bool withJson);
+    std::optional<QByteArray> recordJson(RecordTable table, const QByteArray &key);
+    void putRecord(RecordTable table, const StoredRecord &record, Transaction::Placement placement);
+    void removeRecords(RecordTable table, const QByteArray &key);
+    void clearRecords(RecordTable table);
+    std::optional<QByteArray> storedValue(const QByteArray &key);
 
 private:
+    class SqliteTransaction;
+
+    // A statement of the record tables, prepared once.
+    sqlite3_stmt *statement(const QByteArray &sql);
+    // Steps a statement that changes rows; WriteRefused when it fails.
+    void change(sqlite3_stmt *statement);
     enum class Access { ReadWrite, ReadOnly, Immutable };
 
     // SQLite's own handler sleeps up to 100 ms between tries: a process
@@ -83,6 +99,9 @@ private:
     sqlite3_stmt *m_dataVersion = nullptr;
     // Commits through this connection, which its data version leaves out.
     quint64 m_ownCommits = 0;
+    // The file has the record tables (an older one opened read-only has not).
+    bool m_hasRecords = false;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
     std::chrono::milliseconds m_busyTimeout{};
     QElapsedTimer m_busySince;
     // Nothing can be written: the file, its folder or the folder it would be
@@ -204,6 +223,7 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
         exec("PRAGMA journal_size_limit=8388608");
         if (state != PreferencesSchema::State::Marked && !m_readOnly)
             PreferencesSchema::claim(m_db, path);
+        m_hasRecords = PreferencesSchema::inspect(m_db) == PreferencesSchema::State::Marked;
         m_select = prepare("SELECT value FROM preferences WHERE key = ?1");
         m_upsert = prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -229,6 +249,9 @@ void SqlitePreferencesStore::Connection::close()
     sqlite3_finalize(m_delete);
     sqlite3_finalize(m_dataVersion);
     m_select = m_upsert = m_delete = m_dataVersion = nullptr;
+    for (sqlite3_stmt *prepared : std::as_const(m_statements))
+        sqlite3_finalize(prepared);
+    m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -258,6 +281,31 @@ std::optional<QByteArray> SqlitePreferencesStore::Connection::read(const QByteAr
 {
     if (m_empty)
         return std::nullopt;
+    RecordTable table;
+    if (!m_hasRecords || !StoredRecords::isValueKey(QString::fromUtf8(key), &table))
+        return storedValue(key);
+    // The value as it was written, put together from the rows unless a text
+    // of it is stored; both read in one transaction.
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    if (own)
+        exec("BEGIN");
+    // Only a transaction begun here is ended here.
+    const RollbackOnExit rollback{own ? m_db : nullptr};
+    std::optional<QByteArray> value = storedValue(key);
+    if (!value) {
+        StoredRecords::ValueWriter writer(table);
+        const QList<StoredRecord> rows = records(table, true);
+        for (const StoredRecord &row : rows)
+            writer.add(row.key, row.json);
+        value = writer.finish();
+    }
+    if (own)
+        exec("COMMIT");
+    return value;
+}
+
+std::optional<QByteArray> SqlitePreferencesStore::Connection::storedValue(const QByteArray &key)
+{
     sqlite3_bind_text64(m_select, 1, key.constData(), sqlite3_uint64(key.size()), SQLITE_STATIC, SQLITE_UTF8);
     std::optional<QByteArray> value;
     const int rc = sqlite3_step(m_select);
@@ -332,6 +380,236 @@ bool SqlitePreferencesStore::Connection::update(const QByteArray &key, const Upd
     return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+class SqlitePreferencesStore::Connection::SqliteTransaction final : public PreferencesStore::Transaction
+{
+public:
+    explicit SqliteTransaction(Connection &connection)
+        : m_connection(connection)
+    {
+    }
+
+    std::optional<QByteArray> value(const QString &key) override
+    {
+        return m_connection.m_empty ? std::nullopt : m_connection.storedValue(key.toUtf8());
+    }
+    void setValue(const QString &key, QByteArrayView value) override
+    {
+        if (!m_connection.write(key.toUtf8(), value))
+            throw WriteRefused();
+    }
+    void removeValue(const QString &key) override
+    {
+        if (!m_connection.remove(key.toUtf8()))
+            throw WriteRefused();
+    }
+    QList<StoredRecord> records(RecordTable table, bool withJson) override
+    {
+        return m_connection.records(table, withJson);
+    }
+    std::optional<QByteArray> recordJson(RecordTable table, const QString &key) override
+    {
+        return m_connection.recordJson(table, key.toUtf8());
+    }
+    void putRecord(RecordTable table, const StoredRecord &record, Placement placement) override
+    {
+        m_connection.putRecord(table, record, placement);
+    }
+    void removeRecords(RecordTable table, const QString &key) override
+    {
+        m_connection.removeRecords(table, key.toUtf8());
+    }
+    void clearRecords(RecordTable table) override { m_connection.clearRecords(table); }
+
+private:
+    Connection &m_connection;
+};
+
+bool SqlitePreferencesStore::Connection::transact(PreferencesStore::Access access,
+                                                  const std::function<void(Transaction &)> &work)
+{
+    if (m_empty) {
+        // Nothing stored and nothing can be: a read finds nothing, a write
+        // is refused.
+        if (access == PreferencesStore::Access::Write)
+            return false;
+        SqliteTransaction nothing(*this);
+        work(nothing);
+        return true;
+    }
+    if (access == PreferencesStore::Access::Write && m_readOnly)
+        return false;
+    // IMMEDIATE takes the write lock before the first read, waiting for
+    // another writer up to the busy time-out.
+    if (sqlite3_exec(m_db, access == PreferencesStore::Access::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return false;
+    const RollbackOnExit rollback{m_db};
+    SqliteTransaction transaction(*this);
+    try {
+        work(transaction);
+    } catch (const WriteRefused &) {
+        return false;
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    if (access == PreferencesStore::Access::Write)
+        ++m_ownCommits;
+    return true;
+}
+
+sqlite3_stmt *SqlitePreferencesStore::Connection::statement(const QByteArray &sql)
+{
+    if (!m_hasRecords)
+        throw PreferencesStoreError(u"the data has no record tables"_s);
+    sqlite3_stmt *&prepared = m_statements[sql];
+    if (!prepared)
+        prepared = prepare(sql.constData());
+    return prepared;
+}
+
+void SqlitePreferencesStore::Connection::change(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE)
+        throw WriteRefused();
+}
+
+namespace {
+
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+{
+    sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
+}
+
+QByteArray columnBytes(sqlite3_stmt *statement, int index)
+{
+    return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                      sqlite3_column_bytes(statement, index));
+}
+
+QString columnText(sqlite3_stmt *statement, int index)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                             sqlite3_column_bytes(statement, index));
+}
+
+QByteArray tableSql(const char *pattern, RecordTable table)
+{
+    return QByteArray(pattern).replace("@", PreferencesSchema::tableName(table));
+}
+
+} // namespace
+
+QList<StoredRecord> SqlitePreferencesStore::Connection::records(RecordTable table, bool withJson)
+{
+    if (!m_hasRecords)
+        return {};
+    sqlite3_stmt *select = statement(tableSql(withJson ? "SELECT record_key, name, furigana, telephone, phone_digits, "
+                                                         "site, updated_at, step, attachments, search_text, record "
+                                                         "FROM @ ORDER BY seq"
+                                                       : "SELECT record_key, name, furigana, telephone, phone_digits, "
+                                                         "site, updated_at, step, attachments, search_text "
+                                                         "FROM @ ORDER BY seq",
+                                              table));
+    QList<StoredRecord> rows;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        StoredRecord row;
+        row.key = columnText(select, 0);
+        RecordColumns &columns = row.columns;
+        columns.name = columnText(select, 1);
+        columns.furigana = columnText(select, 2);
+        columns.telephone = columnText(select, 3);
+        columns.phoneDigits = columnText(select, 4);
+        columns.site = columnText(select, 5);
+        columns.updatedAt = columnText(select, 6);
+        columns.step = columnText(select, 7);
+        columns.attachments = sqlite3_column_int(select, 8);
+        columns.searchText = columnText(select, 9);
+        if (withJson)
+            row.json = columnBytes(select, 10);
+        rows.append(std::move(row));
+    }
+    const QString why = rc == SQLITE_DONE ? QString() : errorText(m_db);
+    sqlite3_reset(select);
+    if (!why.isNull())
+        throw PreferencesStoreError(why);
+    return rows;
+}
+
+std::optional<QByteArray> SqlitePreferencesStore::Connection::recordJson(RecordTable table, const QByteArray &key)
+{
+    if (!m_hasRecords)
+        return std::nullopt;
+    sqlite3_stmt *select = statement(tableSql("SELECT record FROM @ WHERE record_key = ?1 ORDER BY seq DESC LIMIT 1", table));
+    bindText(select, 1, key);
+    std::optional<QByteArray> json;
+    const int rc = sqlite3_step(select);
+    if (rc == SQLITE_ROW)
+        json = columnBytes(select, 0);
+    const QString why = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? QString() : errorText(m_db);
+    sqlite3_reset(select);
+    sqlite3_clear_bindings(select);
+    if (!why.isNull())
+        throw PreferencesStoreError(why);
+    return json;
+}
+
+void SqlitePreferencesStore::Connection::putRecord(RecordTable table, const StoredRecord &record,
+                                                  Transaction::Placement placement)
+{
+    const QByteArray key = record.key.toUtf8();
+    const auto bindColumns = [&record](sqlite3_stmt *statement) {
+        const RecordColumns &columns = record.columns;
+        bindText(statement, 2, record.json);
+        bindText(statement, 3, columns.name.toUtf8());
+        bindText(statement, 4, columns.furigana.toUtf8());
+        bindText(statement, 5, columns.telephone.toUtf8());
+        bindText(statement, 6, columns.phoneDigits.toUtf8());
+        bindText(statement, 7, columns.site.toUtf8());
+        bindText(statement, 8, columns.updatedAt.toUtf8());
+        bindText(statement, 9, columns.step.toUtf8());
+        sqlite3_bind_int(statement, 10, columns.attachments);
+        bindText(statement, 11, columns.searchText.toUtf8());
+    };
+    if (placement == Transaction::Placement::InPlace) {
+        sqlite3_stmt *update = statement(tableSql(
+            "UPDATE @ SET record = ?2, name = ?3, furigana = ?4, telephone = ?5, phone_digits = ?6, site = ?7, "
+            "updated_at = ?8, step = ?9, attachments = ?10, search_text = ?11 WHERE record_key = ?1",
+            table));
+        bindText(update, 1, key);
+        bindColumns(update);
+        change(update);
+        if (sqlite3_changes(m_db) > 0)
+            return;
+    } else {
+        removeRecords(table, key);
+    }
+    // A new seq is the largest one and one more: the end of the stored order.
+    sqlite3_stmt *insert = statement(tableSql(
+        "INSERT INTO @ (record_key, record, name, furigana, telephone, phone_digits, site, updated_at, step, "
+        "attachments, search_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+        table));
+    bindText(insert, 1, key);
+    bindColumns(insert);
+    change(insert);
+}
+
+void SqlitePreferencesStore::Connection::removeRecords(RecordTable table, const QByteArray &key)
+{
+    sqlite3_stmt *remove = statement(tableSql("DELETE FROM @ WHERE record_key = ?1", table));
+    bindText(remove, 1, key);
+    change(remove);
+}
+
+void SqlitePreferencesStore::Connection::clearRecords(RecordTable table)
+{
+    change(statement(tableSql("DELETE FROM @", table)));
+}
+
 quint64 SqlitePreferencesStore::Connection::changeMark()
 {
     if (!m_dataVersion)
@@ -349,6 +627,10 @@ bool SqlitePreferencesStore::Connection::replaceAll(const QList<std::pair<QByteA
         return false;
     const RollbackOnExit rollback{m_db};
     if (sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    if (m_hasRecords
+        && sqlite3_exec(m_db, "DELETE FROM saved_hearings; DELETE FROM phone_drafts", nullptr, nullptr, nullptr)
+            != SQLITE_OK)
         return false;
     for (const auto &[key, value] : rows) {
         if (!write(key, value))
@@ -461,6 +743,12 @@ quint64 SqlitePreferencesStore::changeMark()
     } catch (const PreferencesStoreError &) {
         return 0;
     }
+}
+
+bool SqlitePreferencesStore::transact(Access access, const std::function<void(Transaction &)> &work)
+{
+    // A file that cannot be opened is a failed read, passed on.
+    return connection().transact(access, work);
 }
 
 bool SqlitePreferencesStore::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)

@@ -58,13 +58,16 @@ public:
     bool write(const QString &key, QByteArrayView value) override;
     bool remove(const QString &key) override;
     bool update(const QString &key, const Updater &change) override;
+    bool transact(Access access, const std::function<void(Transaction &)> &work) override;
     // SQLite's data version on the calling thread's connection (which counts
     // the commits of every other connection, other threads' included) and
     // that connection's own commits.
     quint64 changeMark() override;
 
-    // Replaces every stored key and value by `rows` in one write transaction;
-    // false when the store did not take it (nothing changed then).
+    // Replaces every stored key and value by `rows`, and empties the record
+    // tables, in one write transaction; false when the store did not take it
+    // (nothing changed then). Values of the record tables' keys among `rows`
+    // are moved into rows by the stores on their next use.
     bool replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows);
     // Writes a consistent copy of the whole database to the new file
     // `target` (SQLite's online backup, one read transaction), in rollback

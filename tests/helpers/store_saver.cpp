@@ -53,6 +53,10 @@ public:
         }
         return false;
     }
+    bool transact(Access access, const std::function<void(Transaction &)> &work) override
+    {
+        return m_store.transact(access, work);
+    }
     quint64 changeMark() override { return m_store.changeMark(); }
 
 private:

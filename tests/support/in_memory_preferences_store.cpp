@@ -18,10 +18,24 @@ std::optional<QByteArray> InMemoryPreferencesStore::lockedRead(const QString &ke
     ++m_readCount;
     if (m_failReads)
         throw PreferencesStoreError(u"reads switched off"_s);
-    const auto it = m_values.constFind(key);
-    if (it == m_values.cend())
+    return valueIn(m_contents, key);
+}
+
+std::optional<QByteArray> InMemoryPreferencesStore::valueIn(const Contents &contents, const QString &key)
+{
+    const auto it = contents.values.constFind(key);
+    if (it != contents.values.cend())
+        return *it;
+    RecordTable table;
+    if (!StoredRecords::isValueKey(key, &table))
         return std::nullopt;
-    return *it;
+    const Table &rows = contents.tables[int(table)];
+    if (!rows.written && rows.rows.isEmpty())
+        return std::nullopt;
+    StoredRecords::ValueWriter writer(table);
+    for (const StoredRecord &row : rows.rows)
+        writer.add(row.key, row.json);
+    return writer.finish();
 }
 
 bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
@@ -29,7 +43,7 @@ bool InMemoryPreferencesStore::write(const QString &key, QByteArrayView value)
     const QMutexLocker lock(&m_mutex);
     if (!admitWrite(key))
         return false;
-    m_values.insert(key, value.toByteArray());
+    m_contents.values.insert(key, value.toByteArray());
     m_writes[key].append(value.toByteArray());
     ++m_changes;
     return true;
@@ -40,7 +54,7 @@ bool InMemoryPreferencesStore::remove(const QString &key)
     const QMutexLocker lock(&m_mutex);
     if (!admitWrite(key))
         return false;
-    m_values.remove(key);
+    m_contents.values.remove(key);
     ++m_changes;
     return true;
 }
@@ -58,14 +72,14 @@ bool InMemoryPreferencesStore::update(const QString &key, const Updater &change)
     case PreferencesChange::Kind::Write:
         if (!admitWrite(key))
             return false;
-        m_values.insert(key, decision.value());
+        m_contents.values.insert(key, decision.value());
         m_writes[key].append(decision.value());
         ++m_changes;
         return true;
     case PreferencesChange::Kind::Remove:
         if (!admitWrite(key))
             return false;
-        m_values.remove(key);
+        m_contents.values.remove(key);
         ++m_changes;
         return true;
     }
@@ -115,17 +129,152 @@ void InMemoryPreferencesStore::releaseWrites()
 std::optional<QByteArray> InMemoryPreferencesStore::value(const QString &key) const
 {
     const QMutexLocker lock(&m_mutex);
-    const auto it = m_values.constFind(key);
-    if (it == m_values.cend())
-        return std::nullopt;
-    return *it;
+    return valueIn(m_contents, key);
 }
 
 void InMemoryPreferencesStore::setValue(const QString &key, const QByteArray &value)
 {
     const QMutexLocker lock(&m_mutex);
-    m_values.insert(key, value);
+    m_contents.values.insert(key, value);
     ++m_changes;
+}
+
+// Works on a copy of the contents, which the store takes only when the
+// whole transaction succeeded.
+class InMemoryPreferencesStore::FakeTransaction final : public PreferencesStore::Transaction
+{
+public:
+    FakeTransaction(InMemoryPreferencesStore &store, Contents contents, Access access)
+        : m_store(store)
+        , m_contents(std::move(contents))
+        , m_access(access)
+    {
+    }
+
+    Contents &contents() { return m_contents; }
+    const QList<std::pair<QString, QByteArray>> &valueWrites() const { return m_valueWrites; }
+    bool changed(RecordTable table) const { return m_changedTables[int(table)]; }
+    bool anyChange() const { return m_anyChange; }
+
+    std::optional<QByteArray> value(const QString &key) override
+    {
+        countRead();
+        const auto it = m_contents.values.constFind(key);
+        return it == m_contents.values.cend() ? std::nullopt : std::optional<QByteArray>(*it);
+    }
+    void setValue(const QString &key, QByteArrayView value) override
+    {
+        admit(key);
+        m_contents.values.insert(key, value.toByteArray());
+        m_valueWrites.append({key, value.toByteArray()});
+    }
+    void removeValue(const QString &key) override
+    {
+        admit(key);
+        m_contents.values.remove(key);
+    }
+    QList<StoredRecord> records(RecordTable table, bool withJson) override
+    {
+        countRead();
+        QList<StoredRecord> rows = tableOf(m_contents, table).rows;
+        if (!withJson) {
+            for (StoredRecord &row : rows)
+                row.json.clear();
+        }
+        return rows;
+    }
+    std::optional<QByteArray> recordJson(RecordTable table, const QString &key) override
+    {
+        countRead();
+        const QList<StoredRecord> &rows = tableOf(m_contents, table).rows;
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            if (it->key == key)
+                return it->json;
+        }
+        return std::nullopt;
+    }
+    void putRecord(RecordTable table, const StoredRecord &record, Placement placement) override
+    {
+        admitRecords(table);
+        QList<StoredRecord> &rows = tableOf(m_contents, table).rows;
+        if (placement == Placement::InPlace) {
+            for (StoredRecord &row : rows) {
+                if (row.key == record.key) {
+                    row = record;
+                    return;
+                }
+            }
+        } else {
+            rows.removeIf([&record](const StoredRecord &row) { return row.key == record.key; });
+        }
+        rows.append(record);
+    }
+    void removeRecords(RecordTable table, const QString &key) override
+    {
+        admitRecords(table);
+        tableOf(m_contents, table).rows.removeIf([&key](const StoredRecord &row) { return row.key == key; });
+    }
+    void clearRecords(RecordTable table) override
+    {
+        admitRecords(table);
+        tableOf(m_contents, table).rows.clear();
+    }
+
+private:
+    void countRead()
+    {
+        ++m_store.m_readCount;
+        if (m_store.m_failReads)
+            throw PreferencesStoreError(u"reads switched off"_s);
+    }
+    void admit(const QString &key)
+    {
+        if (m_access != Access::Write || !m_store.admitWrite(key))
+            throw WriteRefused();
+        m_anyChange = true;
+    }
+    void admitRecords(RecordTable table)
+    {
+        admit(StoredRecords::valueKey(table).toString());
+        tableOf(m_contents, table).written = true;
+        m_changedTables[int(table)] = true;
+    }
+
+    InMemoryPreferencesStore &m_store;
+    Contents m_contents;
+    const Access m_access;
+    bool m_changedTables[2] = {false, false};
+    bool m_anyChange = false;
+    QList<std::pair<QString, QByteArray>> m_valueWrites;
+};
+
+bool InMemoryPreferencesStore::transact(Access access, const std::function<void(Transaction &)> &work)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_callers.insert(QThread::currentThread());
+    if (access == Access::Write) {
+        while (m_held)
+            m_released.wait(&m_mutex);
+    }
+    FakeTransaction transaction(*this, m_contents, access);
+    try {
+        work(transaction);
+    } catch (const WriteRefused &) {
+        return false;
+    }
+    if (!transaction.anyChange())
+        return true;
+    m_contents = std::move(transaction.contents());
+    for (const auto &[key, value] : transaction.valueWrites())
+        m_writes[key].append(value);
+    for (const RecordTable table : {RecordTable::SavedHearings, RecordTable::PhoneDrafts}) {
+        if (transaction.changed(table)) {
+            const QString key = StoredRecords::valueKey(table).toString();
+            m_writes[key].append(valueIn(m_contents, key).value_or(QByteArray()));
+        }
+    }
+    ++m_changes;
+    return true;
 }
 
 quint64 InMemoryPreferencesStore::changeMark()
