@@ -189,10 +189,14 @@ void TestDraftHearingStorage::searchByLastFourDigits()
                                 + ",\"2222\":" + draftJson(u"inside-2"_s, u"2024-05-02T09:00:00"_s)
                                 + ",\"222\":" + draftJson(u"short"_s, u"2024-05-04T09:00:00"_s)
                                 + ",\"7777\":" + draftJson(u"inside-4"_s, u"2024-05-01T08:00:00"_s) + "}");
+    // The first operation moves the stored object into rows; searches
+    // then read the store once, or not at all.
+    QVERIFY(search(u"0000"_s));
+    const int readsBefore = m_store->readCount();
     const auto result = search(query);
     QVERIFY(result);
     QCOMPARE(phoneKeys(result.value()), expected);
-    QCOMPARE(m_store->readCount(), reads ? 1 : 0);
+    QCOMPARE(m_store->readCount() - readsBefore, reads ? 1 : 0);
 }
 
 void TestDraftHearingStorage::loadAllIsNewestFirst()

@@ -249,6 +249,9 @@ void TestSavedAnswersScreens::searchAndKindFilter()
     storeOneOfEach(m_fixture->store());
     SavedHearingsListScreen *list = openList();
     QVERIFY(list);
+    // Opening the list moved the stored lists into rows; from here on
+    // nothing is written.
+    const int writesAfterOpening = m_fixture->store().writeCount();
     auto *count = list->findChild<QLabel *>(u"savedCount"_s);
 
     GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"ﾔﾏﾀﾞ"_s);
@@ -274,7 +277,7 @@ void TestSavedAnswersScreens::searchAndKindFilter()
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
     // Nothing of this was written.
-    QCOMPARE(m_fixture->store().writeCount(), 0);
+    QCOMPARE(m_fixture->store().writeCount(), writesAfterOpening);
 }
 
 void TestSavedAnswersScreens::deleteEachKind_data()
@@ -762,6 +765,12 @@ void TestSavedAnswersScreens::otherCopysSaveShowsOnActivation()
     QApplication::setActiveWindow(nullptr);
     QApplication::setActiveWindow(list->window());
     QTRY_COMPARE(list->model()->rowCount(), 2);
+
+    // That read moved the stored lists into rows, a change of the store
+    // made after the read began: the next return reads once more.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QTRY_VERIFY(!list->isLoading());
 
     // Back with nothing changed: nothing is read.
     GuiTest::flushEvents();

@@ -136,7 +136,13 @@ void TestStoresOnDisk::storeHeldByAnotherCopyIsAFailedWrite()
     QVERIFY(awaitStore<bool>([&](QObject *c, auto done) {
         DraftHearingStorage::instance().saveDraft(record, u"basic_info"_s, c, done);
     }).value());
-    const QStringList before = SqliteFile::query(m_path, "SELECT key, value FROM preferences ORDER BY key");
+    // Everything stored: the values, and the rows of the interview and the draft.
+    const auto everything = [this] {
+        return SqliteFile::query(m_path, "SELECT key, value FROM preferences ORDER BY key")
+            + SqliteFile::query(m_path, "SELECT seq, record_key, record FROM saved_hearings ORDER BY seq")
+            + SqliteFile::query(m_path, "SELECT seq, record_key, record FROM phone_drafts ORDER BY seq");
+    };
+    const QStringList before = everything();
     QCOMPARE(before.size(), 3);
 
     const SqliteFile::WriteLockHolder otherCopy(m_path);
@@ -159,7 +165,7 @@ void TestStoresOnDisk::storeHeldByAnotherCopyIsAFailedWrite()
     QCOMPARE(answers.size(), expected.size());
     for (const auto &[operation, answer] : answers)
         QVERIFY2(answer == expected.value(operation), qPrintable(operation + u": "_s + answer));
-    QCOMPARE(SqliteFile::query(m_path, "SELECT key, value FROM preferences ORDER BY key"), before);
+    QCOMPARE(everything(), before);
 }
 
 QTEST_GUILESS_MAIN(TestStoresOnDisk)

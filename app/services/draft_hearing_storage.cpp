@@ -4,6 +4,7 @@
 #include "lifestyle_draft_write.h"
 #include "models/hearing_form_data.h"
 #include "preferences_store.h"
+#include "record_rows.h"
 #include "store_job.h"
 #include "store_queues.h"
 #include "utils/clock.h"
@@ -52,36 +53,35 @@ QString DraftHearingStorage::normalizePhone(QStringView text)
     return digits;
 }
 
-Json DraftHearingStorage::_parseMap(const std::optional<QByteArray> &text)
+QList<DraftHearing> DraftHearingStorage::_parse(const QList<StoredRecord> &rows)
 {
-    if (!text)
-        return Json::object();
-    Json map = JsonUtil::parse(std::string_view(text->constData(), size_t(text->size())),
-                               kReadFailedMessage.toString());
-    if (!map.is_object())
-        throwReadFailure();
+    QList<DraftHearing> drafts;
+    drafts.reserve(rows.size());
     try {
-        for (const Json &value : map) {
-            if (!value.is_object())
+        for (const StoredRecord &row : rows) {
+            Json json = JsonUtil::parse(std::string_view(row.json.constData(), size_t(row.json.size())),
+                                        kReadFailedMessage.toString());
+            if (!json.is_object())
                 throwReadFailure();
-            (void)DraftHearing::fromJson(value);
+            drafts.append(DraftHearing::fromJson(std::move(json)));
         }
     } catch (const std::exception &) {
         throwReadFailure();
     }
-    return map;
+    return drafts;
 }
 
-template <typename Edit>
-void DraftHearingStorage::_updateMap(PreferencesStore &store, Edit edit)
+void DraftHearingStorage::_write(PreferencesStore &store, const QString &key,
+                                 const std::function<void(PreferencesStore::Transaction &)> &change)
 {
-    // A read failure leaves the update before anything is written.
-    const bool written = store.update(
-        kStorageKey.toString(), [&edit](const std::optional<QByteArray> &text, const PreferencesStore::ReadInUpdate &) {
-            Json map = _parseMap(text);
-            edit(map);
-            return PreferencesChange::write(QByteArray::fromStdString(JsonUtil::dump(map)));
-        });
+    // A read failure leaves the transaction before anything is written.
+    const bool written = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
+        RecordRows::moveValueIntoRows(t, RecordTable::PhoneDrafts, kReadFailedMessage.toString());
+        // A stored draft that cannot be read is never replaced nor removed.
+        if (const std::optional<QByteArray> stored = t.recordJson(RecordTable::PhoneDrafts, key))
+            (void)_parse({StoredRecord{key, *stored, {}}});
+        change(t);
+    });
     if (!written)
         throw StateError(kWriteFailedMessage.toString());
 }
@@ -113,8 +113,11 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
 
     StoreJob::start<bool>(StoreQueues::drafts(), context, std::move(done),
                           [store = &PreferencesStore::instance(), draft, lifestyle] {
-                              _updateMap(*store, [&draft](Json &map) {
-                                  map[JsonUtil::toStd(draft.phoneKey())] = draft.toJson();
+                              const StoredRecord row = RecordRows::rowOf(draft);
+                              _write(*store, draft.phoneKey(), [&row](PreferencesStore::Transaction &t) {
+                                  // A known number keeps its place, a new one goes to the end.
+                                  t.putRecord(RecordTable::PhoneDrafts, row,
+                                              PreferencesStore::Transaction::Placement::InPlace);
                               });
                               // The lifestyle draft follows, on the same worker, so it lands
                               // in the order of the saves; its outcome does not change the answer.
@@ -128,18 +131,9 @@ void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<Dr
 {
     StoreJob::start<QList<DraftHearing>>(
         StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance()] {
-            Json map = _parseMap(store->read(kStorageKey.toString()));
             QList<DraftHearing> drafts;
-            drafts.reserve(qsizetype(map.size()));
-            for (Json &value : map) {
-                if (!value.is_object())
-                    continue;
-                try {
-                    drafts.append(DraftHearing::fromJson(std::move(value)));
-                } catch (const std::exception &) {
-                    // A draft that does not parse is left out of the list.
-                }
-            }
+            RecordRows::readRows(*store, RecordTable::PhoneDrafts, kReadFailedMessage.toString(),
+                                 [&drafts](const QList<StoredRecord> &rows) { drafts = _parse(rows); });
             sortNewestFirst(drafts);
             return drafts;
         });
@@ -155,20 +149,18 @@ void DraftHearingStorage::searchByPhoneLast4(const QString &text, QObject *conte
     }
     StoreJob::start<QList<DraftHearing>>(
         StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), digits] {
-            Json map = _parseMap(store->read(kStorageKey.toString()));
             QList<DraftHearing> drafts;
-            for (auto it = map.begin(); it != map.end(); ++it) {
-                if (!it->is_object())
-                    continue;
-                // Matching goes by the stored key, not the number inside the value.
-                const QString key = normalizePhone(JsonUtil::toQString(it.key()));
-                if (key.size() < kSearchDigits || !key.endsWith(digits))
-                    continue;
-                try {
-                    drafts.append(DraftHearing::fromJson(std::move(*it)));
-                } catch (const std::exception &) {
-                }
-            }
+            RecordRows::readRows(*store, RecordTable::PhoneDrafts, kReadFailedMessage.toString(),
+                                 [&drafts, &digits](const QList<StoredRecord> &rows) {
+                                     // Every draft must read; matching goes by the stored
+                                     // key, not the number inside the record.
+                                     const QList<DraftHearing> all = _parse(rows);
+                                     for (qsizetype i = 0; i < rows.size(); ++i) {
+                                         const QString key = normalizePhone(rows.at(i).key);
+                                         if (key.size() >= kSearchDigits && key.endsWith(digits))
+                                             drafts.append(all.at(i));
+                                     }
+                                 });
             sortNewestFirst(drafts);
             return drafts;
         });
@@ -182,6 +174,6 @@ void DraftHearingStorage::deleteByPhone(const QString &phone, QObject *context, 
         return;
     }
     StoreJob::start<void>(StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), key] {
-        _updateMap(*store, [&key](Json &map) { map.erase(JsonUtil::toStd(key)); });
+        _write(*store, key, [&key](PreferencesStore::Transaction &t) { t.removeRecords(RecordTable::PhoneDrafts, key); });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/draft_hearing.h"
+#include "preferences_store.h"
 #include "store_result.h"
 
 #include <QByteArray>
@@ -9,17 +10,20 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class HearingFormData;
-class PreferencesStore;
 
 // Unfinished interviews kept under the digits of the customer's telephone
-// number: one JSON object under "hearing_drafts_by_phone_v1" whose keys are
-// the normalised numbers and whose values are DraftHearing objects, a new
-// number appended at the end, a known one replaced in place. A stored value
-// that cannot be read is never overwritten: every operation that reads it
-// fails with FormatError (kReadFailedMessage) and writes nothing.
+// number, one row each (RecordTable::PhoneDrafts): a new number appended at
+// the end, a known one replaced in place. Read together under
+// "hearing_drafts_by_phone_v1" they give the JSON object of numbers and
+// DraftHearing objects; that object stored as one text (by an earlier
+// version, or restored) is moved into rows by the first operation. What
+// cannot be read is never overwritten: a stored text or draft that does not
+// read fails every operation that reads it or would replace it with
+// FormatError (kReadFailedMessage), and nothing is written.
 //
 // Operations run one at a time, in call order, on the drafts' worker
 // (StoreQueues::drafts, shared with the lifestyle draft store): the UI thread
@@ -51,7 +55,7 @@ public:
     // reflection a session id. The drafts' texts are taken from the record
     // during the call; later edits of the record do not reach this save.
     void saveDraft(HearingFormData &record, const QString &step, QObject *context, StoreCallback<bool> done);
-    // Every draft, newest first; single drafts that do not parse are skipped.
+    // Every draft, newest first; FormatError when one does not read.
     void loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done);
     // The drafts whose stored number ends with the four digits of `text`,
     // newest first; no digits but four gives an empty list without reading.
@@ -63,9 +67,10 @@ private:
     DraftHearingStorage() = default;
     Q_DISABLE_COPY_MOVE(DraftHearingStorage)
 
-    // The stored object, validated; throws FormatError when it cannot be read.
-    static Json _parseMap(const std::optional<QByteArray> &text);
-    // Runs `edit` on the stored object inside one update and writes the result.
-    template <typename Edit>
-    static void _updateMap(PreferencesStore &store, Edit edit);
+    // The drafts of `rows`; throws FormatError when one cannot be read.
+    static QList<DraftHearing> _parse(const QList<StoredRecord> &rows);
+    // Runs `change` in one write transaction, after the drafts were moved
+    // into rows and the draft of `key` found readable.
+    static void _write(PreferencesStore &store, const QString &key,
+                       const std::function<void(PreferencesStore::Transaction &)> &change);
 };

@@ -1,6 +1,7 @@
 #include "hearing_storage.h"
 
 #include "preferences_store.h"
+#include "record_rows.h"
 #include "store_job.h"
 #include "store_queues.h"
 #include "utils/json.h"
@@ -20,49 +21,37 @@ HearingStorage &HearingStorage::instance()
     return s_instance;
 }
 
-QList<SavedHearing> HearingStorage::_parse(const std::optional<QByteArray> &text)
+QList<SavedHearing> HearingStorage::_parse(const QList<StoredRecord> &rows)
 {
-    if (!text)
-        return {};
-    Json array = JsonUtil::parse(std::string_view(text->constData(), size_t(text->size())),
-                                 kReadFailedMessage.toString());
-    if (!array.is_array())
-        throwReadFailure();
     QList<SavedHearing> list;
-    list.reserve(qsizetype(array.size()));
+    list.reserve(rows.size());
     try {
-        for (Json &element : array) {
-            if (!element.is_object())
+        for (const StoredRecord &row : rows) {
+            Json json = JsonUtil::parse(std::string_view(row.json.constData(), size_t(row.json.size())),
+                                        kReadFailedMessage.toString());
+            if (!json.is_object())
                 throwReadFailure();
-            // The document is dropped afterwards: its sections move into the records.
-            list.append(SavedHearing::fromJson(std::move(element)));
+            list.append(SavedHearing::fromJson(std::move(json)));
         }
     } catch (const std::exception &) {
-        // One bad element fails the whole read; none is skipped.
+        // One bad record fails the whole read; none is skipped.
         throwReadFailure();
     }
     return list;
 }
 
-PreferencesChange HearingStorage::_persist(const QList<SavedHearing> &list)
+void HearingStorage::_write(PreferencesStore &store, const QString &id,
+                            const std::function<void(PreferencesStore::Transaction &)> &change)
 {
-    Json array = Json::array();
-    for (const SavedHearing &hearing : list)
-        array.push_back(hearing.toJson());
-    return PreferencesChange::write(QByteArray::fromStdString(JsonUtil::dump(array)));
-}
-
-template <typename Edit>
-void HearingStorage::_update(PreferencesStore &store, Edit edit)
-{
-    // A read failure (FormatError, PreferencesStoreError) leaves the update
-    // before anything is written.
-    const bool written = store.update(
-        kStorageKey.toString(), [&edit](const std::optional<QByteArray> &text, const PreferencesStore::ReadInUpdate &) {
-            QList<SavedHearing> list = _parse(text);
-            edit(list);
-            return _persist(list);
-        });
+    // A read failure (FormatError, PreferencesStoreError) leaves the
+    // transaction before anything is written.
+    const bool written = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
+        RecordRows::moveValueIntoRows(t, RecordTable::SavedHearings, kReadFailedMessage.toString());
+        // A stored record that cannot be read is never replaced nor removed.
+        if (const std::optional<QByteArray> stored = t.recordJson(RecordTable::SavedHearings, id))
+            (void)_parse({StoredRecord{id, *stored, {}}});
+        change(t);
+    });
     if (!written)
         throw StateError(kWriteFailedMessage.toString());
 }
@@ -71,17 +60,22 @@ void HearingStorage::loadAll(QObject *context, StoreCallback<QList<SavedHearing>
 {
     StoreJob::start<QList<SavedHearing>>(StoreQueues::savedHearings(), context, std::move(done),
                                          [store = &PreferencesStore::instance()] {
-                                             // Errors of the store itself are not a read failure of the list.
-                                             return _parse(store->read(kStorageKey.toString()));
+                                             QList<SavedHearing> list;
+                                             RecordRows::readRows(*store, RecordTable::SavedHearings,
+                                                                  kReadFailedMessage.toString(),
+                                                                  [&list](const QList<StoredRecord> &rows) {
+                                                                      list = _parse(rows);
+                                                                  });
+                                             return list;
                                          });
 }
 
 void HearingStorage::upsert(const SavedHearing &hearing, QObject *context, StoreCallback<void> done)
 {
     StoreJob::start<void>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), hearing] {
-        _update(*store, [&hearing](QList<SavedHearing> &list) {
-            list.removeIf([&hearing](const SavedHearing &stored) { return stored.id() == hearing.id(); });
-            list.append(hearing);
+        const StoredRecord row = RecordRows::rowOf(hearing);
+        _write(*store, hearing.id(), [&row](PreferencesStore::Transaction &t) {
+            t.putRecord(RecordTable::SavedHearings, row, PreferencesStore::Transaction::Placement::AtEnd);
         });
     });
 }
@@ -89,8 +83,6 @@ void HearingStorage::upsert(const SavedHearing &hearing, QObject *context, Store
 void HearingStorage::remove(const QString &id, QObject *context, StoreCallback<void> done)
 {
     StoreJob::start<void>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), id] {
-        _update(*store, [&id](QList<SavedHearing> &list) {
-            list.removeIf([&id](const SavedHearing &stored) { return stored.id() == id; });
-        });
+        _write(*store, id, [&id](PreferencesStore::Transaction &t) { t.removeRecords(RecordTable::SavedHearings, id); });
     });
 }

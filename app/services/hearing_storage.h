@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/saved_hearing.h"
-#include "preferences_change.h"
+#include "preferences_store.h"
 #include "store_result.h"
 
 #include <QByteArray>
@@ -10,15 +10,16 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
+#include <functional>
 
-class PreferencesStore;
-
-// The list of finished interviews, kept as one JSON array under
-// "saved_hearings_json_v1" in insertion order. Nothing is cached: every
-// operation reads the stored text again. A stored list that cannot be read is
-// never overwritten: every operation then fails with FormatError
-// (kReadFailedMessage) and writes nothing.
+// The finished interviews, one row each in stored order (RecordTable::
+// SavedHearings); read together under "saved_hearings_json_v1" they give the
+// JSON array of the list. A list stored as that one text (by an earlier
+// version, or restored) is moved into rows by the first operation. Nothing is
+// cached: every operation reads the store again. What cannot be read is never
+// overwritten: a stored text or record that does not read fails every
+// operation that would replace it (and loadAll) with FormatError
+// (kReadFailedMessage), and nothing is written.
 //
 // Operations run one at a time, in call order, on the store's worker
 // (StoreQueues::savedHearings): the UI thread only starts them. Their outcome
@@ -50,10 +51,10 @@ private:
     HearingStorage() = default;
     Q_DISABLE_COPY_MOVE(HearingStorage)
 
-    // The stored list; throws FormatError when it cannot be read.
-    static QList<SavedHearing> _parse(const std::optional<QByteArray> &text);
-    static PreferencesChange _persist(const QList<SavedHearing> &list);
-    // Runs `edit` on the stored list inside one update and writes the result.
-    template <typename Edit>
-    static void _update(PreferencesStore &store, Edit edit);
+    // The records of `rows`; throws FormatError when one cannot be read.
+    static QList<SavedHearing> _parse(const QList<StoredRecord> &rows);
+    // Runs `change` in one write transaction, after the list was moved into
+    // rows and the record `id` found readable.
+    static void _write(PreferencesStore &store, const QString &id,
+                       const std::function<void(PreferencesStore::Transaction &)> &change);
 };

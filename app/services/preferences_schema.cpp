@@ -97,7 +97,7 @@ public:
     }
     ~RollbackGuard()
     {
-        if (!sqlite3_get_autocommit(m_db))
+        if (m_db && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Q_DISABLE_COPY_MOVE(RollbackGuard)
@@ -115,7 +115,9 @@ const char *tableName(RecordTable table)
     return table == RecordTable::SavedHearings ? "saved_hearings" : "phone_drafts";
 }
 
-State inspect(sqlite3 *db)
+namespace {
+
+State inspectSnapshot(sqlite3 *db)
 {
     const int applicationId = number(db, "PRAGMA application_id");
     const int version = number(db, "PRAGMA user_version");
@@ -133,6 +135,23 @@ State inspect(sqlite3 *db)
     if (objects == 0)
         return State::Empty;
     return isOurTableAlone(db) ? State::Unmarked : State::Foreign;
+}
+
+} // namespace
+
+State inspect(sqlite3 *db)
+{
+    // One snapshot: read statement by statement, another connection's
+    // set-up committed in between would make the mark look absent and the
+    // tables foreign.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own)
+        exec(db, "BEGIN");
+    const RollbackGuard guard(own ? db : nullptr);
+    const State state = inspectSnapshot(db);
+    if (own)
+        exec(db, "COMMIT");
+    return state;
 }
 
 void claim(sqlite3 *db, const QString &path)

@@ -75,10 +75,11 @@ public:
         virtual QList<StoredRecord> records(RecordTable table, bool withJson) = 0;
         // The JSON of the last record stored under `key`.
         virtual std::optional<QByteArray> recordJson(RecordTable table, const QString &key) = 0;
-        enum class Placement { AtEnd, InPlace };
+        enum class Placement { AtEnd, InPlace, Append };
         // Stores `record`: every record under its key is removed and the new
-        // one goes to the end (AtEnd), or the one there is replaced where it
-        // stands, a new key going to the end (InPlace).
+        // one goes to the end (AtEnd), the one there is replaced where it
+        // stands, a new key going to the end (InPlace), or it is added at the
+        // end, records under its key kept (Append).
         virtual void putRecord(RecordTable table, const StoredRecord &record, Placement placement) = 0;
         virtual void removeRecords(RecordTable table, const QString &key) = 0;
         virtual void clearRecords(RecordTable table) = 0;

@@ -585,7 +585,7 @@ void SqlitePreferencesStore::Connection::putRecord(RecordTable table, const Stor
         change(update);
         if (sqlite3_changes(m_db) > 0)
             return;
-    } else {
+    } else if (placement == Transaction::Placement::AtEnd) {
         removeRecords(table, key);
     }
     // A new seq is the largest one and one more: the end of the stored order.

@@ -6,9 +6,10 @@
 // the other, and prints "hearing ID" or "draft DIGITS" for each save that
 // reported success and "error MESSAGE" for one that did not.
 //
-// --without-transaction makes the store's updates a read followed by a
-// separate write, as the stores saved before: the test must see that lose
-// saves, or it could not tell.
+// --without-transaction makes the store's updates and write transactions a
+// read followed by a separate write of what was read and changed, as the
+// stores saved before: the test must see that lose saves, or it could not
+// tell.
 
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
@@ -26,6 +27,93 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The tables and values as one transaction read them, changed in memory.
+class Snapshot final : public PreferencesStore::Transaction
+{
+public:
+    explicit Snapshot(PreferencesStore &store)
+        : m_store(store)
+    {
+    }
+
+    void take(Transaction &t)
+    {
+        for (const RecordTable table : {RecordTable::SavedHearings, RecordTable::PhoneDrafts})
+            m_rows[int(table)] = t.records(table, true);
+    }
+    void writeBack(Transaction &t)
+    {
+        for (const auto &[key, value] : m_values) {
+            if (value)
+                t.setValue(key, *value);
+            else
+                t.removeValue(key);
+        }
+        for (const RecordTable table : {RecordTable::SavedHearings, RecordTable::PhoneDrafts}) {
+            if (!m_changed[int(table)])
+                continue;
+            t.clearRecords(table);
+            for (const StoredRecord &row : m_rows[int(table)])
+                t.putRecord(table, row, Placement::Append);
+        }
+    }
+
+    std::optional<QByteArray> value(const QString &key) override
+    {
+        for (const auto &[changed, value] : m_values) {
+            if (changed == key)
+                return value;
+        }
+        std::optional<QByteArray> stored;
+        m_store.transact(PreferencesStore::Access::Read, [&](Transaction &t) { stored = t.value(key); });
+        return stored;
+    }
+    void setValue(const QString &key, QByteArrayView value) override { m_values.append({key, value.toByteArray()}); }
+    void removeValue(const QString &key) override { m_values.append({key, std::nullopt}); }
+    QList<StoredRecord> records(RecordTable table, bool) override { return m_rows[int(table)]; }
+    std::optional<QByteArray> recordJson(RecordTable table, const QString &key) override
+    {
+        std::optional<QByteArray> json;
+        for (const StoredRecord &row : m_rows[int(table)]) {
+            if (row.key == key)
+                json = row.json;
+        }
+        return json;
+    }
+    void putRecord(RecordTable table, const StoredRecord &record, Placement placement) override
+    {
+        QList<StoredRecord> &rows = m_rows[int(table)];
+        m_changed[int(table)] = true;
+        if (placement == Placement::InPlace) {
+            for (StoredRecord &row : rows) {
+                if (row.key == record.key) {
+                    row = record;
+                    return;
+                }
+            }
+        } else if (placement == Placement::AtEnd) {
+            rows.removeIf([&record](const StoredRecord &row) { return row.key == record.key; });
+        }
+        rows.append(record);
+    }
+    void removeRecords(RecordTable table, const QString &key) override
+    {
+        m_changed[int(table)] = true;
+        m_rows[int(table)].removeIf([&key](const StoredRecord &row) { return row.key == key; });
+    }
+    void clearRecords(RecordTable table) override
+    {
+        m_changed[int(table)] = true;
+        m_rows[int(table)].clear();
+    }
+
+private:
+    PreferencesStore &m_store;
+    QList<StoredRecord> m_rows[2];
+    bool m_changed[2] = {false, false};
+    QList<std::pair<QString, std::optional<QByteArray>>> m_values;
+};
 
 // Reads and writes in separate transactions: another process can write in between.
 class SplitUpdateStore final : public PreferencesStore
@@ -53,9 +141,22 @@ public:
         }
         return false;
     }
+    // A write works on a copy of what a first transaction read, and a second
+    // one writes the changed tables back whole: a save of the other copy in
+    // between is lost, as it was when each list was one value.
     bool transact(Access access, const std::function<void(Transaction &)> &work) override
     {
-        return m_store.transact(access, work);
+        if (access == Access::Read)
+            return m_store.transact(access, work);
+        Snapshot snapshot(m_store);
+        if (!m_store.transact(Access::Read, [&snapshot](Transaction &t) { snapshot.take(t); }))
+            return false;
+        try {
+            work(snapshot);
+        } catch (const WriteRefused &) {
+            return false;
+        }
+        return m_store.transact(Access::Write, [&snapshot](Transaction &t) { snapshot.writeBack(t); });
     }
     quint64 changeMark() override { return m_store.changeMark(); }
 

@@ -204,7 +204,7 @@ public:
                     return;
                 }
             }
-        } else {
+        } else if (placement == Placement::AtEnd) {
             rows.removeIf([&record](const StoredRecord &row) { return row.key == record.key; });
         }
         rows.append(record);
@@ -221,16 +221,21 @@ public:
     }
 
 private:
+    // A transaction is one read of the store, however many rows it reads.
     void countRead()
     {
-        ++m_store.m_readCount;
+        if (!std::exchange(m_counted, true))
+            ++m_store.m_readCount;
         if (m_store.m_failReads)
             throw PreferencesStoreError(u"reads switched off"_s);
     }
+    // A transaction is one write, however many rows it changes.
     void admit(const QString &key)
     {
-        if (m_access != Access::Write || !m_store.admitWrite(key))
+        if (m_access != Access::Write || m_store.m_refuseWrites || m_store.m_refusedKeys.contains(key)) {
+            ++m_store.m_writeCount;
             throw WriteRefused();
+        }
         m_anyChange = true;
     }
     void admitRecords(RecordTable table)
@@ -245,6 +250,7 @@ private:
     const Access m_access;
     bool m_changedTables[2] = {false, false};
     bool m_anyChange = false;
+    bool m_counted = false;
     QList<std::pair<QString, QByteArray>> m_valueWrites;
 };
 
@@ -264,6 +270,7 @@ bool InMemoryPreferencesStore::transact(Access access, const std::function<void(
     }
     if (!transaction.anyChange())
         return true;
+    ++m_writeCount;
     m_contents = std::move(transaction.contents());
     for (const auto &[key, value] : transaction.valueWrites())
         m_writes[key].append(value);

@@ -47,8 +47,9 @@ public:
     void setValue(const QString &key, const QByteArray &value);
     QString text(const QString &key) const { return QString::fromUtf8(value(key).value_or(QByteArray())); }
 
-    // Reads, updates included; writes and removals, updates that changed
-    // their key included.
+    // Reads, updates and transactions that read included (a transaction
+    // counts once); writes and removals, updates that changed their key and
+    // each change in a transaction included.
     int readCount() const;
     int writeCount() const;
     // Every value stored under `key` by a write that succeeded, in order; for

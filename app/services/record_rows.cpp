@@ -1,0 +1,126 @@
+#include "record_rows.h"
+
+#include "preferences_store_error.h"
+#include "saved/saved_list.h"
+#include "utils/errors.h"
+#include "utils/json.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RecordRows {
+
+namespace {
+
+RecordColumns columnsOf(const SavedListEntry &entry, const QString &step)
+{
+    RecordColumns columns;
+    columns.name = entry.displayName;
+    const Json &basicInfo = entry.saved ? entry.saved->basicInfo() : entry.draft->basicInfo();
+    if (const Json *reading = JsonUtil::member(basicInfo, "customerFurigana"); reading && reading->is_string())
+        columns.furigana = JsonUtil::scalarText(*reading);
+    columns.telephone = entry.telephone;
+    columns.phoneDigits = entry.telephoneDigits;
+    columns.site = entry.siteLabel;
+    columns.updatedAt = entry.timeStamp.toIsoString();
+    columns.step = step;
+    columns.attachments = int(entry.attachments.size());
+    columns.searchText = entry.searchText;
+    return columns;
+}
+
+QByteArray textOf(const Json &json)
+{
+    return QByteArray::fromStdString(JsonUtil::dump(json));
+}
+
+} // namespace
+
+StoredRecord rowOf(const SavedHearing &hearing)
+{
+    return {hearing.id(), textOf(hearing.toJson()), columnsOf(SavedList::fromSaved(hearing), QString())};
+}
+
+StoredRecord rowOf(const DraftHearing &draft)
+{
+    return {draft.phoneKey(), textOf(draft.toJson()), columnsOf(SavedList::fromDraft(draft), draft.step())};
+}
+
+QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, const QString &unreadable)
+{
+    const Json parsed = JsonUtil::parse(std::string_view(value.constData(), size_t(value.size())), unreadable);
+    QList<StoredRecord> rows;
+    try {
+        if (table == RecordTable::SavedHearings) {
+            if (!parsed.is_array())
+                throw FormatError(unreadable);
+            for (const Json &element : parsed) {
+                if (!element.is_object())
+                    throw FormatError(unreadable);
+                // The record as it was written; its columns as it reads.
+                StoredRecord row = rowOf(SavedHearing::fromJson(element));
+                row.json = textOf(element);
+                rows.append(std::move(row));
+            }
+        } else {
+            if (!parsed.is_object())
+                throw FormatError(unreadable);
+            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+                if (!it->is_object())
+                    throw FormatError(unreadable);
+                StoredRecord row = rowOf(DraftHearing::fromJson(*it));
+                row.key = JsonUtil::toQString(it.key());
+                row.json = textOf(*it);
+                rows.append(std::move(row));
+            }
+        }
+    } catch (const std::exception &) {
+        // One bad record fails the whole value; none is skipped.
+        throw FormatError(unreadable);
+    }
+    return rows;
+}
+
+void moveValueIntoRows(PreferencesStore::Transaction &t, RecordTable table, const QString &unreadable)
+{
+    const QString key = StoredRecords::valueKey(table).toString();
+    const std::optional<QByteArray> value = t.value(key);
+    if (!value)
+        return;
+    const QList<StoredRecord> rows = rowsOfValue(table, *value, unreadable);
+    t.clearRecords(table);
+    for (const StoredRecord &row : rows)
+        t.putRecord(table, row, PreferencesStore::Transaction::Placement::Append);
+    // The text goes only once the rows read back as it had them.
+    const QList<StoredRecord> stored = t.records(table, true);
+    bool same = stored.size() == rows.size();
+    for (qsizetype i = 0; same && i < rows.size(); ++i)
+        same = stored.at(i).key == rows.at(i).key && stored.at(i).json == rows.at(i).json;
+    if (!same)
+        throw PreferencesStoreError(u"%1 did not read back as written"_s.arg(key));
+    t.removeValue(key);
+}
+
+void readRows(PreferencesStore &store, RecordTable table, const QString &unreadable,
+              const std::function<void(const QList<StoredRecord> &rows)> &read, bool withJson)
+{
+    const QString key = StoredRecords::valueKey(table).toString();
+    std::optional<QByteArray> value;
+    const bool readDone = store.transact(PreferencesStore::Access::Read, [&](PreferencesStore::Transaction &t) {
+        value = t.value(key);
+        if (!value)
+            read(t.records(table, withJson));
+    });
+    if (!readDone)
+        throw PreferencesStoreError(u"the data could not be read"_s);
+    if (!value)
+        return;
+    // A value stored the earlier way: moved into rows once, then read.
+    const bool moved = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
+        moveValueIntoRows(t, table, unreadable);
+        read(t.records(table, withJson));
+    });
+    if (!moved)
+        read(rowsOfValue(table, *value, unreadable));
+}
+
+} // namespace RecordRows
