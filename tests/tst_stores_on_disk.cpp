@@ -8,8 +8,12 @@
 #include "services/store_queues.h"
 #include "support/await_callback.h"
 #include "support/sqlite_file.h"
+#include "support/test_data.h"
 #include "utils/errors.h"
+#include "utils/json.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +77,11 @@ private Q_SLOTS:
     void cleanup();
     void foreignDatabaseIsReportedAndNeverWritten();
     void storeHeldByAnotherCopyIsAFailedWrite();
+    void earlierVersionsDataMovesIntoRows();
+    void valuesRoundTripByteForByte_data();
+    void valuesRoundTripByteForByte();
+    void unreadableRecordIsNeverRewritten();
+    void killedWhileMovingIntoRows();
 
 private:
     void install(std::chrono::milliseconds busyTimeout);
@@ -166,6 +175,183 @@ void TestStoresOnDisk::storeHeldByAnotherCopyIsAFailedWrite()
     for (const auto &[operation, answer] : answers)
         QVERIFY2(answer == expected.value(operation), qPrintable(operation + u": "_s + answer));
     QCOMPARE(everything(), before);
+}
+
+namespace {
+
+QStringList idsOf(const QList<SavedHearing> &hearings)
+{
+    QStringList ids;
+    for (const SavedHearing &hearing : hearings)
+        ids << hearing.id();
+    return ids;
+}
+
+QByteArray dumped(const Json &json)
+{
+    return QByteArray::fromStdString(JsonUtil::dump(json));
+}
+
+// The samples of tests/data as the program writes them: the list of saved
+// interviews and a draft made from each.
+std::pair<QByteArray, QByteArray> sampleValues()
+{
+    Json saved = Json::array();
+    Json drafts = Json::object();
+    int index = 0;
+    for (const QString &file : {u"saved_hearing_full.json"_s, u"saved_hearing_empty.json"_s,
+                                u"saved_hearing_long_text.json"_s, u"saved_hearing_no_site.json"_s}) {
+        const HearingFormData record = TestData::sample(file);
+        saved.push_back(SavedHearing::createNew(record, u"sample-%1"_s.arg(index)).toJson());
+        const QString key = u"0901234%1"_s.arg(index, 4, 10, QChar(u'0'));
+        drafts[JsonUtil::toStd(key)] = DraftHearing(key, u"land_condition"_s, record.toBasicInfoJson(),
+                                                    record.toPlanOverviewJson(),
+                                                    LocalDateTime(QDate(2026, 3, 7), 9, index))
+                                           .toJson();
+        ++index;
+    }
+    return {dumped(saved), dumped(drafts)};
+}
+
+} // namespace
+
+void TestStoresOnDisk::earlierVersionsDataMovesIntoRows()
+{
+    // A file written by the version that kept each list as one value.
+    QVERIFY(QFile::copy(QStringLiteral(POLANICA_TEST_DATA_DIR "/preferences_v1.sqlite3"), m_path));
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList values = SqliteFile::query(m_path, "SELECT value FROM preferences ORDER BY key DESC");
+    QCOMPARE(values.size(), 2); // the saved list, then the drafts
+    install(SqlitePreferencesStore::kDefaultBusyTimeout);
+
+    const auto hearings = awaitStore<QList<SavedHearing>>([](QObject *c, auto done) { HearingStorage::instance().loadAll(c, done); });
+    QVERIFY(hearings);
+    QCOMPARE(idsOf(hearings.value()), (QStringList{u"7-0"_s, u"7-1"_s, u"7-2"_s}));
+    const auto drafts = awaitStore<QList<DraftHearing>>([](QObject *c, auto done) { DraftHearingStorage::instance().loadAllDrafts(c, done); });
+    QVERIFY(drafts);
+    QCOMPARE(drafts.value().size(), 3);
+
+    // Rows now, the values gone, and the keys still reading as the values did.
+    QCOMPARE(SqliteFile::query(m_path, "SELECT count(*) FROM preferences"), QStringList{u"0"_s});
+    QCOMPARE(SqliteFile::query(m_path, "SELECT record_key FROM saved_hearings ORDER BY seq"),
+             (QStringList{u"7-0"_s, u"7-1"_s, u"7-2"_s}));
+    QCOMPARE(SqliteFile::query(m_path, "SELECT name, phone_digits, step FROM phone_drafts ORDER BY seq").first(),
+             u"7-0|09070000|basic_info"_s);
+    QCOMPARE(QString::fromUtf8(*m_store->read(HearingStorage::kStorageKey.toString())), values.at(0));
+    QCOMPARE(QString::fromUtf8(*m_store->read(DraftHearingStorage::kStorageKey.toString())), values.at(1));
+
+    // An edited interview goes to the end.
+    SavedHearing edited = hearings.value().first();
+    QVERIFY(awaitStore<void>([&](QObject *c, auto done) { HearingStorage::instance().upsert(edited, c, done); }));
+    QCOMPARE(SqliteFile::query(m_path, "SELECT record_key FROM saved_hearings ORDER BY seq"),
+             (QStringList{u"7-1"_s, u"7-2"_s, u"7-0"_s}));
+}
+
+void TestStoresOnDisk::valuesRoundTripByteForByte_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("saved interviews") << HearingStorage::kStorageKey.toString();
+    QTest::newRow("telephone drafts") << DraftHearingStorage::kStorageKey.toString();
+}
+
+void TestStoresOnDisk::valuesRoundTripByteForByte()
+{
+    QFETCH(QString, key);
+    const auto [saved, drafts] = sampleValues();
+    const QByteArray value = key == HearingStorage::kStorageKey ? saved : drafts;
+    install(SqlitePreferencesStore::kDefaultBusyTimeout);
+    // Imported as another tool (or a restore) puts a value back...
+    QVERIFY(m_store->write(key, value));
+    QVERIFY(awaitStore<QList<SavedHearing>>([](QObject *c, auto done) { HearingStorage::instance().loadAll(c, done); }));
+    QVERIFY(awaitStore<QList<DraftHearing>>([](QObject *c, auto done) { DraftHearingStorage::instance().loadAllDrafts(c, done); }));
+    QCOMPARE(SqliteFile::query(m_path, "SELECT count(*) FROM preferences"), QStringList{u"0"_s});
+    QCOMPARE(SqliteFile::query(m_path, "SELECT count(*) FROM saved_hearings"),
+             QStringList{key == HearingStorage::kStorageKey ? u"4"_s : u"0"_s});
+    // ...and exported from the rows, byte for byte.
+    const std::optional<QByteArray> exported = m_store->read(key);
+    QVERIFY(exported);
+    QCOMPARE(exported->size(), value.size());
+    QVERIFY(*exported == value);
+}
+
+void TestStoresOnDisk::unreadableRecordIsNeverRewritten()
+{
+    install(SqlitePreferencesStore::kDefaultBusyTimeout);
+    HearingStorage &hearings = HearingStorage::instance();
+    for (const QString &id : {u"a"_s, u"b"_s})
+        QVERIFY(awaitStore<void>([&](QObject *c, auto done) { hearings.upsert(SavedHearing::createNew(interview(u"0901"_s), id), c, done); }));
+    QVERIFY(SqliteFile::execute(m_path, "UPDATE saved_hearings SET record = '{\"id\":\"a\", oops' WHERE record_key = 'a'"));
+    const QStringList before = SqliteFile::query(m_path, "SELECT seq, record FROM saved_hearings WHERE record_key = 'a'");
+
+    const QString unreadable = HearingStorage::kReadFailedMessage.toString();
+    const auto loaded = awaitStore<QList<SavedHearing>>([&](QObject *c, auto done) { hearings.loadAll(c, done); });
+    QCOMPARE(loaded.errorMessage(), unreadable);
+    const auto replaced = awaitStore<void>([&](QObject *c, auto done) { hearings.upsert(SavedHearing::createNew(interview(u"0901"_s), u"a"_s), c, done); });
+    QCOMPARE(replaced.errorMessage(), unreadable);
+    const auto removed = awaitStore<void>([&](QObject *c, auto done) { hearings.remove(u"a"_s, c, done); });
+    QCOMPARE(removed.errorMessage(), unreadable);
+    // Others are saved and removed as ever; the unreadable one stays as it is.
+    QVERIFY(awaitStore<void>([&](QObject *c, auto done) { hearings.upsert(SavedHearing::createNew(interview(u"0901"_s), u"c"_s), c, done); }));
+    QVERIFY(awaitStore<void>([&](QObject *c, auto done) { hearings.remove(u"b"_s, c, done); }));
+    QCOMPARE(SqliteFile::query(m_path, "SELECT seq, record FROM saved_hearings WHERE record_key = 'a'"), before);
+    QCOMPARE(SqliteFile::query(m_path, "SELECT record_key FROM saved_hearings ORDER BY seq"), (QStringList{u"a"_s, u"c"_s}));
+}
+
+void TestStoresOnDisk::killedWhileMovingIntoRows()
+{
+    // A list large enough that moving it takes a while, stored the earlier way.
+    constexpr int kCount = 800;
+    Json list = Json::array();
+    for (int i = 0; i < kCount; ++i) {
+        HearingFormData record = interview(u"090-1234-%1"_s.arg(i, 4, 10, QChar(u'0')));
+        record.otherMemo = QString(u"打ち合わせメモ。"_s).repeated(20);
+        list.push_back(SavedHearing::createNew(record, u"id-%1"_s.arg(i)).toJson());
+    }
+    const QByteArray value = dumped(list);
+    QStringList expected;
+    for (int i = 0; i < kCount; ++i)
+        expected << u"id-%1"_s.arg(i);
+
+    // The program killed at moments from before the move to after it: each
+    // time the next start has every interview, once, in order.
+    bool killedMidway = false;
+    for (const int delayMs : {0, 10, 30, 90, 270}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"preferences.sqlite3"_s);
+        {
+            SqlitePreferencesStore writer(path);
+            QVERIFY(writer.write(HearingStorage::kStorageKey.toString(), value));
+        }
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(STORE_CLIENT_PATH), {path});
+        QVERIFY(program.waitForStarted());
+        program.write("list\n");
+        QVERIFY(program.waitForBytesWritten());
+        QThread::msleep(delayMs);
+        program.kill();
+        QVERIFY(program.waitForFinished());
+
+        const QStringList counts = SqliteFile::query(path, "SELECT (SELECT count(*) FROM saved_hearings), "
+                                                           "(SELECT count(*) FROM preferences)");
+        // All rows and no value, or the value alone: never half of it.
+        QVERIFY2(counts == QStringList{u"%1|0"_s.arg(kCount)} || counts == QStringList{u"0|1"_s}
+                     || counts.isEmpty(),
+                 qPrintable(counts.join(u' ')));
+        killedMidway = killedMidway || counts == QStringList{u"0|1"_s};
+
+        SqlitePreferencesStore store(path);
+        PreferencesStore::setInstance(&store);
+        const auto hearings = awaitStore<QList<SavedHearing>>([](QObject *c, auto done) { HearingStorage::instance().loadAll(c, done); });
+        StoreQueues::waitUntilIdle();
+        PreferencesStore::setInstance(nullptr);
+        QVERIFY(hearings);
+        QCOMPARE(idsOf(hearings.value()), expected);
+        QVERIFY(*store.read(HearingStorage::kStorageKey.toString()) == value);
+    }
+    // Whether a kill landed inside the move depends on the machine's speed;
+    // the check above holds either way.
+    qInfo("a kill landed before the move finished: %s", killedMidway ? "yes" : "no");
 }
 
 QTEST_GUILESS_MAIN(TestStoresOnDisk)
