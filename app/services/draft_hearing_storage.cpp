@@ -16,9 +16,13 @@ namespace {
 
 constexpr qsizetype kSearchDigits = 4;
 
-[[noreturn]] void throwReadFailure()
+constexpr RecordTable kTable = RecordTable::PhoneDrafts;
+
+// Changes the row of `key` in one write transaction.
+void writeRow(PreferencesStore &store, const QString &key, const std::function<void(PreferencesStore::Transaction &)> &change)
 {
-    throw FormatError(DraftHearingStorage::kReadFailedMessage.toString());
+    RecordRows::write<DraftHearing>(store, kTable, key, DraftHearingStorage::kReadFailedMessage.toString(),
+                                    DraftHearingStorage::kWriteFailedMessage.toString(), change);
 }
 
 void sortNewestFirst(QList<DraftHearing> &drafts)
@@ -53,39 +57,6 @@ QString DraftHearingStorage::normalizePhone(QStringView text)
     return digits;
 }
 
-QList<DraftHearing> DraftHearingStorage::_parse(const QList<StoredRecord> &rows)
-{
-    QList<DraftHearing> drafts;
-    drafts.reserve(rows.size());
-    try {
-        for (const StoredRecord &row : rows) {
-            Json json = JsonUtil::parse(std::string_view(row.json.constData(), size_t(row.json.size())),
-                                        kReadFailedMessage.toString());
-            if (!json.is_object())
-                throwReadFailure();
-            drafts.append(DraftHearing::fromJson(std::move(json)));
-        }
-    } catch (const std::exception &) {
-        throwReadFailure();
-    }
-    return drafts;
-}
-
-void DraftHearingStorage::_write(PreferencesStore &store, const QString &key,
-                                 const std::function<void(PreferencesStore::Transaction &)> &change)
-{
-    // A read failure leaves the transaction before anything is written.
-    const bool written = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
-        RecordRows::moveValueIntoRows(t, RecordTable::PhoneDrafts, kReadFailedMessage.toString());
-        // A stored draft that cannot be read is never replaced nor removed.
-        if (const std::optional<QByteArray> stored = t.recordJson(RecordTable::PhoneDrafts, key))
-            (void)_parse({StoredRecord{key, *stored, {}}});
-        change(t);
-    });
-    if (!written)
-        throw StateError(kWriteFailedMessage.toString());
-}
-
 void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step, QObject *context,
                                     StoreCallback<bool> done)
 {
@@ -114,9 +85,9 @@ void DraftHearingStorage::saveDraft(HearingFormData &record, const QString &step
     StoreJob::start<bool>(StoreQueues::drafts(), context, std::move(done),
                           [store = &PreferencesStore::instance(), draft, lifestyle] {
                               const StoredRecord row = RecordRows::rowOf(draft);
-                              _write(*store, draft.phoneKey(), [&row](PreferencesStore::Transaction &t) {
+                              writeRow(*store, draft.phoneKey(), [&row](PreferencesStore::Transaction &t) {
                                   // A known number keeps its place, a new one goes to the end.
-                                  t.putRecord(RecordTable::PhoneDrafts, row,
+                                  t.putRecord(kTable, row,
                                               PreferencesStore::Transaction::Placement::InPlace);
                               });
                               // The lifestyle draft follows, on the same worker, so it lands
@@ -132,8 +103,10 @@ void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<Dr
     StoreJob::start<QList<DraftHearing>>(
         StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance()] {
             QList<DraftHearing> drafts;
-            RecordRows::readRows(*store, RecordTable::PhoneDrafts, kReadFailedMessage.toString(),
-                                 [&drafts](const QList<StoredRecord> &rows) { drafts = _parse(rows); });
+            const QString unreadable = kReadFailedMessage.toString();
+            RecordRows::readRows(*store, kTable, unreadable, [&](const QList<StoredRecord> &rows) {
+                drafts = RecordRows::parse<DraftHearing>(rows, unreadable);
+            });
             sortNewestFirst(drafts);
             return drafts;
         });
@@ -150,11 +123,11 @@ void DraftHearingStorage::searchByPhoneLast4(const QString &text, QObject *conte
     StoreJob::start<QList<DraftHearing>>(
         StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), digits] {
             QList<DraftHearing> drafts;
-            RecordRows::readRows(*store, RecordTable::PhoneDrafts, kReadFailedMessage.toString(),
+            RecordRows::readRows(*store, kTable, kReadFailedMessage.toString(),
                                  [&drafts, &digits](const QList<StoredRecord> &rows) {
                                      // Every draft must read; matching goes by the stored
                                      // key, not the number inside the record.
-                                     const QList<DraftHearing> all = _parse(rows);
+                                     const QList<DraftHearing> all = RecordRows::parse<DraftHearing>(rows, kReadFailedMessage.toString());
                                      for (qsizetype i = 0; i < rows.size(); ++i) {
                                          const QString key = normalizePhone(rows.at(i).key);
                                          if (key.size() >= kSearchDigits && key.endsWith(digits))
@@ -174,6 +147,6 @@ void DraftHearingStorage::deleteByPhone(const QString &phone, QObject *context, 
         return;
     }
     StoreJob::start<void>(StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), key] {
-        _write(*store, key, [&key](PreferencesStore::Transaction &t) { t.removeRecords(RecordTable::PhoneDrafts, key); });
+        writeRow(*store, key, [&key](PreferencesStore::Transaction &t) { t.removeRecords(kTable, key); });
     });
 }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 #include <optional>
 
 class HearingFormData;
@@ -66,11 +65,4 @@ public:
 private:
     DraftHearingStorage() = default;
     Q_DISABLE_COPY_MOVE(DraftHearingStorage)
-
-    // The drafts of `rows`; throws FormatError when one cannot be read.
-    static QList<DraftHearing> _parse(const QList<StoredRecord> &rows);
-    // Runs `change` in one write transaction, after the drafts were moved
-    // into rows and the draft of `key` found readable.
-    static void _write(PreferencesStore &store, const QString &key,
-                       const std::function<void(PreferencesStore::Transaction &)> &change);
 };

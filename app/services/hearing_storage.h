@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 
 // The finished interviews, one row each in stored order (RecordTable::
 // SavedHearings); read together under "saved_hearings_json_v1" they give the
@@ -50,11 +49,4 @@ public:
 private:
     HearingStorage() = default;
     Q_DISABLE_COPY_MOVE(HearingStorage)
-
-    // The records of `rows`; throws FormatError when one cannot be read.
-    static QList<SavedHearing> _parse(const QList<StoredRecord> &rows);
-    // Runs `change` in one write transaction, after the list was moved into
-    // rows and the record `id` found readable.
-    static void _write(PreferencesStore &store, const QString &id,
-                       const std::function<void(PreferencesStore::Transaction &)> &change);
 };

@@ -3,11 +3,15 @@
 #include "models/draft_hearing.h"
 #include "models/saved_hearing.h"
 #include "preferences_store.h"
+#include "utils/errors.h"
+#include "utils/json.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 // What the two record stores share: a record's row, and moving a table's
 // value, one JSON text as earlier versions kept it (or as a restore puts it
@@ -35,5 +39,44 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
 // that cannot be read, and PreferencesStoreError.
 void readRows(PreferencesStore &store, RecordTable table, const QString &unreadable,
               const std::function<void(const QList<StoredRecord> &rows)> &read, bool withJson = true);
+
+// The records of `rows` as `Record::fromJson` reads them. Throws
+// FormatError(`unreadable`) when one cannot be read: none is skipped.
+template <typename Record>
+QList<Record> parse(const QList<StoredRecord> &rows, const QString &unreadable)
+{
+    QList<Record> records;
+    records.reserve(rows.size());
+    try {
+        for (const StoredRecord &row : rows) {
+            Json json = JsonUtil::parse(std::string_view(row.json.constData(), size_t(row.json.size())), unreadable);
+            if (!json.is_object())
+                throw FormatError(unreadable);
+            records.append(Record::fromJson(std::move(json)));
+        }
+    } catch (const std::exception &) {
+        throw FormatError(unreadable);
+    }
+    return records;
+}
+
+// Runs `change` in one write transaction, once the table's value was moved
+// into rows and the record under `key` found readable (one that is not is
+// never replaced nor removed). Throws FormatError(`unreadable`) or
+// PreferencesStoreError before anything is written, and
+// StateError(`writeFailed`) when the store does not take the change.
+template <typename Record>
+void write(PreferencesStore &store, RecordTable table, const QString &key, const QString &unreadable,
+           const QString &writeFailed, const std::function<void(PreferencesStore::Transaction &)> &change)
+{
+    const bool written = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
+        moveValueIntoRows(t, table, unreadable);
+        if (const std::optional<QByteArray> stored = t.recordJson(table, key))
+            (void)parse<Record>({StoredRecord{key, *stored, {}}}, unreadable);
+        change(t);
+    });
+    if (!written)
+        throw StateError(writeFailed);
+}
 
 } // namespace RecordRows

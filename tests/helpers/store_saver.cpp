@@ -16,6 +16,7 @@
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
 #include "services/sqlite_preferences_store.h"
+#include "support/record_list.h"
 #include "support/store_saver_names.h"
 
 #include <QCoreApplication>
@@ -83,19 +84,8 @@ public:
     }
     void putRecord(RecordTable table, const StoredRecord &record, Placement placement) override
     {
-        QList<StoredRecord> &rows = m_rows[int(table)];
         m_changed[int(table)] = true;
-        if (placement == Placement::InPlace) {
-            for (StoredRecord &row : rows) {
-                if (row.key == record.key) {
-                    row = record;
-                    return;
-                }
-            }
-        } else if (placement == Placement::AtEnd) {
-            rows.removeIf([&record](const StoredRecord &row) { return row.key == record.key; });
-        }
-        rows.append(record);
+        RecordList::put(m_rows[int(table)], record, placement);
     }
     void removeRecords(RecordTable table, const QString &key) override
     {

@@ -1,5 +1,6 @@
 #include "in_memory_preferences_store.h"
 
+#include "record_list.h"
 #include "services/preferences_store_error.h"
 
 #include <QMutexLocker>
@@ -196,18 +197,7 @@ public:
     void putRecord(RecordTable table, const StoredRecord &record, Placement placement) override
     {
         admitRecords(table);
-        QList<StoredRecord> &rows = tableOf(m_contents, table).rows;
-        if (placement == Placement::InPlace) {
-            for (StoredRecord &row : rows) {
-                if (row.key == record.key) {
-                    row = record;
-                    return;
-                }
-            }
-        } else if (placement == Placement::AtEnd) {
-            rows.removeIf([&record](const StoredRecord &row) { return row.key == record.key; });
-        }
-        rows.append(record);
+        RecordList::put(tableOf(m_contents, table).rows, record, placement);
     }
     void removeRecords(RecordTable table, const QString &key) override
     {
