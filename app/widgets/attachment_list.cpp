@@ -78,7 +78,12 @@ void AttachmentList::rebuild()
             remove = AppButtons::icon(AppIcons::close, u"削除"_s, row);
         remove->setObjectName(u"attachmentRemove"_s);
         remove->setAccessibleName(name + u" を削除"_s);
-        connect(remove, &QAbstractButton::clicked, this, [this, i] { Q_EMIT removeRequested(int(i)); });
+        // Asked for once the click is over: the removal rebuilds the rows,
+        // and this button must not be deleted while it is still handling its
+        // own click.
+        connect(remove, &QAbstractButton::clicked, this, [this, i] {
+            QMetaObject::invokeMethod(this, [this, i] { Q_EMIT removeRequested(int(i)); }, Qt::QueuedConnection);
+        });
         layout->addWidget(label, 1);
         layout->addWidget(remove);
         m_layout->addWidget(row);
