@@ -28,8 +28,8 @@ StoredRecord rowOf(const DraftHearing &draft);
 // cannot be read; nothing is changed then.
 void moveValueIntoRows(PreferencesStore::Transaction &t, RecordTable table, const QString &unreadable);
 
-// The records a table's value holds, each checked as `parse` reads it, for
-// reading a value that cannot be moved (a read-only file). Throws
+// The records a table's value holds, each read as the stores read it, for a
+// value that cannot be moved (a read-only file). Throws
 // FormatError(`unreadable`) as moveValueIntoRows does.
 QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, const QString &unreadable);
 
