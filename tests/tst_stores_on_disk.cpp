@@ -81,6 +81,7 @@ private Q_SLOTS:
     void valuesRoundTripByteForByte_data();
     void valuesRoundTripByteForByte();
     void unreadableRecordIsNeverRewritten();
+    void recordTheListCannotShowIsStillKept();
     void killedWhileMovingIntoRows();
 
 private:
@@ -295,6 +296,23 @@ void TestStoresOnDisk::unreadableRecordIsNeverRewritten()
     QVERIFY(awaitStore<void>([&](QObject *c, auto done) { hearings.remove(u"b"_s, c, done); }));
     QCOMPARE(SqliteFile::query(m_path, "SELECT seq, record FROM saved_hearings WHERE record_key = 'a'"), before);
     QCOMPARE(SqliteFile::query(m_path, "SELECT record_key FROM saved_hearings ORDER BY seq"), (QStringList{u"a"_s, u"c"_s}));
+}
+
+void TestStoresOnDisk::recordTheListCannotShowIsStillKept()
+{
+    // A name of the wrong type: the record reads, only the list cannot show
+    // it. Moving into rows and saving go on as they did before rows.
+    install(SqlitePreferencesStore::kDefaultBusyTimeout);
+    QVERIFY(m_store->write(HearingStorage::kStorageKey.toString(),
+                           R"([{"id":"odd","createdAt":"2026-03-07T09:05:00.000000","basicInfo":{"customerName":5},)"
+                           R"("planOverview":{}}])"));
+    HearingStorage &hearings = HearingStorage::instance();
+    const auto loaded = awaitStore<QList<SavedHearing>>([&](QObject *c, auto done) { hearings.loadAll(c, done); });
+    QVERIFY(loaded);
+    QCOMPARE(idsOf(loaded.value()), QStringList{u"odd"_s});
+    QVERIFY(awaitStore<void>([&](QObject *c, auto done) { hearings.upsert(SavedHearing::createNew(interview(u"0901"_s), u"b"_s), c, done); }));
+    QCOMPARE(SqliteFile::query(m_path, "SELECT record_key, name, updated_at FROM saved_hearings ORDER BY seq").first(),
+             u"odd||2026-03-07T09:05:00.000"_s);
 }
 
 void TestStoresOnDisk::killedWhileMovingIntoRows()

@@ -33,16 +33,42 @@ QByteArray textOf(const Json &json)
     return QByteArray::fromStdString(JsonUtil::dump(json));
 }
 
+// A record whose name or site has the wrong type still reads and is still
+// stored as ever (only the list cannot show it, as before rows): its
+// columns then hold its time alone.
+template <typename Record, typename Entry>
+RecordColumns columnsOrTime(const Record &record, Entry entry, const LocalDateTime &time, const QString &step)
+{
+    try {
+        return columnsOf(entry(record), step);
+    } catch (const std::exception &) {
+        RecordColumns columns;
+        columns.updatedAt = time.toIsoString();
+        columns.step = step;
+        return columns;
+    }
+}
+
+RecordColumns columnsOf(const SavedHearing &hearing)
+{
+    return columnsOrTime(hearing, &SavedList::fromSaved, hearing.createdAt(), QString());
+}
+
+RecordColumns columnsOf(const DraftHearing &draft)
+{
+    return columnsOrTime(draft, &SavedList::fromDraft, draft.updatedAt(), draft.step());
+}
+
 } // namespace
 
 StoredRecord rowOf(const SavedHearing &hearing)
 {
-    return {hearing.id(), textOf(hearing.toJson()), columnsOf(SavedList::fromSaved(hearing), QString())};
+    return {hearing.id(), textOf(hearing.toJson()), columnsOf(hearing)};
 }
 
 StoredRecord rowOf(const DraftHearing &draft)
 {
-    return {draft.phoneKey(), textOf(draft.toJson()), columnsOf(SavedList::fromDraft(draft), draft.step())};
+    return {draft.phoneKey(), textOf(draft.toJson()), columnsOf(draft)};
 }
 
 QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, const QString &unreadable)
@@ -57,9 +83,8 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
                 if (!element.is_object())
                     throw FormatError(unreadable);
                 // The record as it was written; its columns as it reads.
-                StoredRecord row = rowOf(SavedHearing::fromJson(element));
-                row.json = textOf(element);
-                rows.append(std::move(row));
+                const SavedHearing hearing = SavedHearing::fromJson(element);
+                rows.append({hearing.id(), textOf(element), columnsOf(hearing)});
             }
         } else {
             if (!parsed.is_object())
@@ -67,10 +92,7 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
             for (auto it = parsed.begin(); it != parsed.end(); ++it) {
                 if (!it->is_object())
                     throw FormatError(unreadable);
-                StoredRecord row = rowOf(DraftHearing::fromJson(*it));
-                row.key = JsonUtil::toQString(it.key());
-                row.json = textOf(*it);
-                rows.append(std::move(row));
+                rows.append({JsonUtil::toQString(it.key()), textOf(*it), columnsOf(DraftHearing::fromJson(*it))});
             }
         }
     } catch (const std::exception &) {
