@@ -47,19 +47,10 @@ bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &ri
     }
 }
 
-bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const auto *model = qobject_cast<const SavedAnswersModel *>(sourceModel());
-    if (!model) {
-        const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-        if (m_kind && index.data(SavedAnswersModel::KindRole).toInt() != int(*m_kind))
-            return false;
-        return m_query.isEmpty()
-            || m_query.matches(index.data(SavedAnswersModel::SearchRole).toString(),
-                               index.data(SavedAnswersModel::DigitsRole).toString());
-    }
     // The row's texts are read where they are, without a copy.
-    const SavedListEntry &entry = model->entry(sourceRow);
+    const SavedListEntry &entry = static_cast<const SavedAnswersModel *>(sourceModel())->entry(sourceRow);
     if (m_kind && entry.kind != *m_kind)
         return false;
     return m_query.isEmpty() || m_query.matches(entry.searchText, entry.telephoneDigits);

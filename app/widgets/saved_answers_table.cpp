@@ -88,6 +88,33 @@ QPushButton *cellButton(const QString &text, const QString &name, AppButtons::To
     return button;
 }
 
+// What a row action is called: in the row's menu (and its object name
+// there), and after the row's name for a screen reader ("…の回答を削除").
+struct RowActionTexts
+{
+    QString menuText;
+    QString menuName;
+    QString suffix;
+};
+
+RowActionTexts textsOf(SavedAnswersTable::RowAction action)
+{
+    using Action = SavedAnswersTable::RowAction;
+    switch (action) {
+    case Action::Resume:
+        return {u"再開"_s, u"menuResume"_s, u"を再開"_s};
+    case Action::Edit:
+        return {u"修正"_s, u"menuEdit"_s, u"を修正"_s};
+    case Action::Detail:
+        return {u"詳細"_s, u"menuDetail"_s, u"の詳細を見る"_s};
+    case Action::Attachments:
+        return {u"添付資料を開く"_s, u"menuAttachments"_s, u"の添付資料を開く"_s};
+    case Action::Delete:
+        break;
+    }
+    return {u"削除"_s, u"menuDelete"_s, u"を削除"_s};
+}
+
 } // namespace
 
 SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilter *filter, QWidget *parent)
@@ -311,23 +338,6 @@ QString SavedAnswersTable::actionName(const SavedListEntry &entry, const QString
     return whose + action;
 }
 
-QString SavedAnswersTable::actionSuffix(RowAction action)
-{
-    switch (action) {
-    case RowAction::Resume:
-        return u"を再開"_s;
-    case RowAction::Edit:
-        return u"を修正"_s;
-    case RowAction::Detail:
-        return u"の詳細を見る"_s;
-    case RowAction::Attachments:
-        return u"の添付資料を開く"_s;
-    case RowAction::Delete:
-        return u"を削除"_s;
-    }
-    return {};
-}
-
 QList<SavedAnswersTable::RowAction> SavedAnswersTable::rowActions(int row) const
 {
     const int source = sourceRow(row);
@@ -341,7 +351,7 @@ QList<SavedAnswersTable::RowAction> SavedAnswersTable::rowActions(int row) const
 QString SavedAnswersTable::rowActionName(int row, RowAction action) const
 {
     const int source = sourceRow(row);
-    return source < 0 ? QString() : actionName(m_model->entry(source), actionSuffix(action));
+    return source < 0 ? QString() : actionName(m_model->entry(source), textsOf(action).suffix);
 }
 
 void SavedAnswersTable::triggerRowAction(int row, RowAction action)
@@ -386,23 +396,9 @@ QMenu *SavedAnswersTable::openRowMenu(int row, const QPoint &position)
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->setAccessibleName(entry.displayName);
     for (const RowAction what : rowActions(row)) {
-        const auto [text, name] = [what]() -> std::pair<QString, QString> {
-            switch (what) {
-            case RowAction::Resume:
-                return {u"再開"_s, u"menuResume"_s};
-            case RowAction::Edit:
-                return {u"修正"_s, u"menuEdit"_s};
-            case RowAction::Detail:
-                return {u"詳細"_s, u"menuDetail"_s};
-            case RowAction::Attachments:
-                return {u"添付資料を開く"_s, u"menuAttachments"_s};
-            case RowAction::Delete:
-                break;
-            }
-            return {u"削除"_s, u"menuDelete"_s};
-        }();
-        QAction *action = menu->addAction(text);
-        action->setObjectName(name);
+        const RowActionTexts texts = textsOf(what);
+        QAction *action = menu->addAction(texts.menuText);
+        action->setObjectName(texts.menuName);
         connect(action, &QAction::triggered, this, [this, source, what] { emitRowAction(source, what); });
     }
     // The headings' sort orders, which a keyboard cannot click.
@@ -494,8 +490,8 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
         count->setObjectName(u"rowAttachmentCount"_s);
         QPushButton *open = AppButtons::text(u"開く"_s, cell);
         open->setObjectName(u"rowAttachments"_s);
-        open->setAccessibleName(actionName(entry, actionSuffix(RowAction::Attachments)));
-        connect(open, &QPushButton::clicked, this, [this, source] { Q_EMIT attachmentsRequested(source()); });
+        open->setAccessibleName(actionName(entry, textsOf(RowAction::Attachments).suffix));
+        connect(open, &QPushButton::clicked, this, [this, source] { emitRowAction(source(), RowAction::Attachments); });
         layout->addWidget(count);
         layout->addWidget(open, 0, Qt::AlignLeft);
         return cell;
@@ -505,7 +501,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
     layout->setSpacing(8);
     const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, RowAction action) {
         QPushButton *button = cellButton(text, name, tone, cell);
-        button->setAccessibleName(actionName(entry, actionSuffix(action)));
+        button->setAccessibleName(actionName(entry, textsOf(action).suffix));
         connect(button, &QPushButton::clicked, this, [this, source, action] { emitRowAction(source(), action); });
         layout->addWidget(button);
     };

@@ -66,7 +66,6 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    static QString actionSuffix(RowAction action);
     void emitRowAction(int sourceRow, RowAction action);
     QWidget *makeButtons(const QModelIndex &index);
     void scheduleButtons();
