@@ -99,6 +99,8 @@ private Q_SLOTS:
     void detailOpensOnlyDocumentsAndPictures_data();
     void detailOpensOnlyDocumentsAndPictures();
     void detailExportCancelled();
+    void rowChangedByAnotherCopy_data();
+    void rowChangedByAnotherCopy();
     void wholeLifeOfAnInterview();
 
 private:
@@ -305,12 +307,12 @@ void TestSavedAnswersScreens::deleteEachKind()
     m_fixture->store().setValue(lifestyleKey, "{\"stage\":\"basic_info\"}");
     SavedHearingsListScreen *list = openList();
     QVERIFY(list);
-    const int writesBefore = m_fixture->store().writeCount();
-    const int readsBefore = m_fixture->store().readCount();
-
     rowButton(list, row, u"rowDelete"_s)->click();
     AppDialog *dialog = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
     QVERIFY(dialog);
+    // (A draft's question reads its record for the name as stored.)
+    const int writesBefore = m_fixture->store().writeCount();
+    const int readsBefore = m_fixture->store().readCount();
     QCOMPARE(GuiTest::dialogMessage(dialog), question);
     if (answer.isEmpty()) {
         GuiTest::clickOutside(dialog);
@@ -846,6 +848,42 @@ void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures()
     QVERIFY(m_opener->opened().isEmpty());
 }
 
+// The list keeps only what it shows; a row's record is read when it is
+// opened, and by then another copy may have deleted or damaged it.
+void TestSavedAnswersScreens::rowChangedByAnotherCopy_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rowsAfter");
+    const QByteArray unreadable = "[{\"id\":";
+    for (const QString &action : {u"rowDetail"_s, u"rowEdit"_s, u"rowAttachments"_s}) {
+        QTest::addRow("%s, deleted", qPrintable(action)) << action << QByteArray("[]") << u"この回答は削除されています"_s << 1;
+        QTest::addRow("%s, unreadable", qPrintable(action)) << action << unreadable << u"この回答を開けませんでした"_s << 2;
+    }
+}
+
+void TestSavedAnswersScreens::rowChangedByAnotherCopy()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, message);
+    QFETCH(int, rowsAfter);
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), stored);
+
+    rowButton(list, 0, action)->click();
+    QVERIFY(GuiTest::waitForSnack(list, message));
+    QTRY_VERIFY(!list->isLoading());
+    QCOMPARE(list->model()->rowCount(), rowsAfter);
+    QCOMPARE(top(), list);
+    QVERIFY(!GuiTest::openDialog(&m_fixture->app()));
+    if (rowsAfter == 2) // never rewritten
+        QCOMPARE(m_fixture->store().value(HearingStorage::kStorageKey.toString()), stored);
+}
+
 void TestSavedAnswersScreens::detailExportCancelled()
 {
     const SavedHearing saved(u"s"_s, kToday, Json{{"customerName", "山田 太郎"}}, Json::object());
@@ -929,7 +967,8 @@ void TestSavedAnswersScreens::wholeLifeOfAnInterview()
     QVERIFY(list);
     QCOMPARE(list->model()->rowCount(), 1);
     QCOMPARE(row(list, 0).at(4), u"2025年3月8日 14:00"_s);
-    QCOMPARE(list->model()->entry(0).saved->currentAddress(), u"東京都世田谷区"_s);
+    const Json stored = Json::parse(m_fixture->store().text(HearingStorage::kStorageKey.toString()).toStdString());
+    QCOMPARE(stored.at(0).at("basicInfo").at("currentAddress").get<std::string>(), std::string("東京都世田谷区"));
 
     // Deleted.
     rowButton(list, 0, u"rowDelete"_s)->click();

@@ -137,9 +137,9 @@ void TestSavedList::newestFirstWhateverTheKind()
         SavedList::fromSaved(saved(u"new"_s, kToday, Json::object())),
     };
     SavedList::sortNewestFirst(entries);
-    QCOMPARE(entries.at(0).saved->id(), u"new"_s);
+    QCOMPARE(entries.at(0).key, u"new"_s);
     QVERIFY(entries.at(1).isDraft());
-    QCOMPARE(entries.at(2).saved->id(), u"old"_s);
+    QCOMPARE(entries.at(2).key, u"old"_s);
 }
 
 void TestSavedList::search_data()
@@ -204,9 +204,9 @@ void TestSavedList::sortByClickedColumn()
     SavedAnswersFilter filter;
     filter.setSourceModel(&model);
     filter.sort(SavedAnswersModel::UpdatedAt, Qt::DescendingOrder);
-    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).saved->id(), u"december"_s);
+    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).key, u"december"_s);
     filter.sort(SavedAnswersModel::UpdatedAt, Qt::AscendingOrder);
-    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).saved->id(), u"march"_s);
+    QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).key, u"march"_s);
 }
 
 void TestSavedList::explorerCommands_data()

@@ -39,7 +39,7 @@ bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &ri
     case SavedAnswersModel::UpdatedAt:
         return a.timeStamp < b.timeStamp;
     case SavedAnswersModel::Attachments:
-        return a.attachments.size() < b.attachments.size();
+        return a.attachmentCount < b.attachmentCount;
     case SavedAnswersModel::Kind:
         return int(a.kind) < int(b.kind);
     default:

@@ -33,7 +33,7 @@ SavedAnswersModel::~SavedAnswersModel()
 
 void SavedAnswersModel::releaseLater(QList<SavedListEntry> entries)
 {
-    // Thousands of parsed records take a while to free: not on the UI thread.
+    // Freeing the texts of many thousands of rows takes a while: not on the UI thread.
     if (entries.size() > 100)
         QThreadPool::globalInstance()->start([entries = std::move(entries)]() mutable { entries.clear(); });
 }
@@ -77,7 +77,7 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
         if (index.column() == UpdatedAt)
             return sortKey(entry.timeStamp);
         if (index.column() == Attachments)
-            return int(entry.attachments.size());
+            return entry.attachmentCount;
         return data(index, Qt::DisplayRole);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -95,7 +95,7 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
         case Step:
             return entry.stepLabel;
         case Attachments:
-            return u"%1件"_s.arg(entry.attachments.size());
+            return u"%1件"_s.arg(entry.attachmentCount);
         case Actions:
         case ColumnCount:
             return {};

@@ -4,6 +4,7 @@
 #include "search_text.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
+#include "utils/errors.h"
 #include "utils/text_util.h"
 
 #include <QCoreApplication>
@@ -35,14 +36,18 @@ bool isTrue(const Json &section, std::string_view key)
     return value && value->is_boolean() && value->get<bool>();
 }
 
-void indexForSearch(SavedListEntry &entry)
+QString searchTextOf(const RecordColumns &columns)
 {
-    entry.searchText = SearchText::fold(QString(entry.displayName + u'\n' + entry.telephone + u'\n' + entry.siteLabel));
-    entry.telephoneDigits = SearchText::digits(entry.telephone);
-    const Json &basicInfo = entry.saved ? entry.saved->basicInfo() : entry.draft->basicInfo();
-    const QString reading = textOf(basicInfo, "customerFurigana");
-    if (!reading.isEmpty())
-        entry.searchText += u'\n' + SearchText::fold(reading);
+    QString text = SearchText::fold(QString(columns.name + u'\n' + columns.telephone + u'\n' + columns.site));
+    if (!columns.furigana.isEmpty())
+        text += u'\n' + SearchText::fold(columns.furigana);
+    return text;
+}
+
+QString furiganaOf(const Json &basicInfo)
+{
+    const Json *reading = JsonUtil::member(basicInfo, "customerFurigana");
+    return reading && reading->is_string() ? JsonUtil::scalarText(*reading) : QString();
 }
 
 } // namespace
@@ -75,35 +80,64 @@ QStringList _extractAttachments(const Json &planOverview)
     return paths;
 }
 
-SavedListEntry fromSaved(SavedHearing saved)
+RecordColumns columnsOf(const SavedHearing &saved)
 {
+    RecordColumns columns;
+    columns.name = saved.displayCustomerName();
+    columns.furigana = furiganaOf(saved.basicInfo());
+    columns.telephone = textOf(saved.basicInfo(), "phone");
+    columns.phoneDigits = SearchText::digits(columns.telephone);
+    columns.site = saved.displayProjectSite();
+    columns.updatedAt = saved.createdAt().toIsoString();
+    columns.attachments = int(_extractAttachments(saved.planOverview()).size());
+    columns.searchText = searchTextOf(columns);
+    return columns;
+}
+
+RecordColumns columnsOf(const DraftHearing &draft)
+{
+    RecordColumns columns;
+    const QString name = TextUtil::trimmed(textOf(draft.basicInfo(), "customerName"));
+    columns.name = name.isEmpty() ? u"お名前未入力"_s : name;
+    columns.furigana = furiganaOf(draft.basicInfo());
+    columns.telephone = draft.phoneKey();
+    columns.phoneDigits = SearchText::digits(columns.telephone);
+    columns.site = _buildDraftSiteLabel(draft.basicInfo());
+    columns.updatedAt = draft.updatedAt().toIsoString();
+    columns.step = draft.step();
+    columns.attachments = int(_extractAttachments(draft.planOverview()).size());
+    columns.searchText = searchTextOf(columns);
+    return columns;
+}
+
+SavedListEntry entryOf(RecordTable table, const QString &key, const RecordColumns &columns)
+{
+    // Only a record the list cannot show is stored without a name.
+    if (columns.name.isEmpty())
+        throw FormatError(table == RecordTable::SavedHearings ? HearingStorage::kReadFailedMessage.toString()
+                                                              : DraftHearingStorage::kReadFailedMessage.toString());
     SavedListEntry entry;
-    entry.kind = SavedListEntry::Kind::Saved;
-    entry.displayName = saved.displayCustomerName();
-    entry.telephone = textOf(saved.basicInfo(), "phone");
-    entry.siteLabel = saved.displayProjectSite();
-    entry.timeStamp = saved.createdAt();
-    entry.stepLabel = u"-"_s;
-    entry.attachments = _extractAttachments(saved.planOverview());
-    entry.saved = std::move(saved);
-    indexForSearch(entry);
+    entry.kind = table == RecordTable::SavedHearings ? SavedListEntry::Kind::Saved : SavedListEntry::Kind::Draft;
+    entry.key = key;
+    entry.displayName = columns.name;
+    entry.telephone = columns.telephone;
+    entry.siteLabel = columns.site;
+    entry.timeStamp = LocalDateTime::parseIso(columns.updatedAt).value_or(LocalDateTime());
+    entry.stepLabel = entry.isDraft() ? InterviewSteps::labelFor(columns.step) : u"-"_s;
+    entry.attachmentCount = columns.attachments;
+    entry.searchText = columns.searchText;
+    entry.telephoneDigits = columns.phoneDigits;
     return entry;
 }
 
-SavedListEntry fromDraft(DraftHearing draft)
+SavedListEntry fromSaved(const SavedHearing &saved)
 {
-    SavedListEntry entry;
-    entry.kind = SavedListEntry::Kind::Draft;
-    const QString name = TextUtil::trimmed(textOf(draft.basicInfo(), "customerName"));
-    entry.displayName = name.isEmpty() ? u"お名前未入力"_s : name;
-    entry.telephone = draft.phoneKey();
-    entry.siteLabel = _buildDraftSiteLabel(draft.basicInfo());
-    entry.timeStamp = draft.updatedAt();
-    entry.stepLabel = InterviewSteps::labelFor(draft.step());
-    entry.attachments = _extractAttachments(draft.planOverview());
-    entry.draft = std::move(draft);
-    indexForSearch(entry);
-    return entry;
+    return entryOf(RecordTable::SavedHearings, saved.id(), columnsOf(saved));
+}
+
+SavedListEntry fromDraft(const DraftHearing &draft)
+{
+    return entryOf(RecordTable::PhoneDrafts, draft.phoneKey(), columnsOf(draft));
 }
 
 void sortNewestFirst(QList<SavedListEntry> &entries)
@@ -120,8 +154,8 @@ struct PendingLoad
 {
     QPointer<QObject> context;
     StoreCallback<QList<SavedListEntry>> done;
-    std::optional<QList<SavedHearing>> saved;
-    std::optional<QList<DraftHearing>> drafts;
+    std::optional<QList<StoredRecord>> saved;
+    std::optional<QList<StoredRecord>> drafts;
     bool failed = false;
 };
 
@@ -134,10 +168,10 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
         try {
             QList<SavedListEntry> entries;
             entries.reserve(load->saved->size() + load->drafts->size());
-            for (SavedHearing &hearing : *load->saved)
-                entries.append(fromSaved(std::move(hearing)));
-            for (DraftHearing &draft : *load->drafts)
-                entries.append(fromDraft(std::move(draft)));
+            for (const StoredRecord &row : std::as_const(*load->saved))
+                entries.append(entryOf(RecordTable::SavedHearings, row.key, row.columns));
+            for (const StoredRecord &row : std::as_const(*load->drafts))
+                entries.append(entryOf(RecordTable::PhoneDrafts, row.key, row.columns));
             load->saved.reset();
             load->drafts.reset();
             sortNewestFirst(entries);
@@ -151,8 +185,6 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
             [load, result = std::move(*result)]() mutable {
                 if (load->context)
                     load->done(std::move(result));
-                else // the page has gone: the rows are freed away from the UI thread too
-                    QThreadPool::globalInstance()->start([unused = std::move(result)] {});
             },
             Qt::QueuedConnection);
     });
@@ -163,7 +195,7 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
 void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done)
 {
     // The two stores have workers of their own: both read at once, and
-    // either failing fails the load.
+    // either failing fails the load. Only the list's columns are read.
     auto load = std::make_shared<PendingLoad>();
     load->context = context;
     load->done = std::move(done);
@@ -172,14 +204,14 @@ void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done)
             return;
         load->done(StoreResult<QList<SavedListEntry>>::failure(std::move(error)));
     };
-    HearingStorage::instance().loadAll(context, [load, fail](StoreResult<QList<SavedHearing>> saved) {
+    HearingStorage::instance().listRows(context, [load, fail](StoreResult<QList<StoredRecord>> saved) {
         if (!saved)
             return fail(saved.error());
         load->saved = saved.takeValue();
         if (load->drafts && !load->failed)
             buildRows(load);
     });
-    DraftHearingStorage::instance().loadAllDrafts(context, [load, fail](StoreResult<QList<DraftHearing>> drafts) {
+    DraftHearingStorage::instance().listRows(context, [load, fail](StoreResult<QList<StoredRecord>> drafts) {
         if (!drafts)
             return fail(drafts.error());
         load->drafts = drafts.takeValue();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "saved_list_entry.h"
+#include "models/draft_hearing.h"
+#include "models/saved_hearing.h"
+#include "services/stored_record.h"
 #include "services/store_result.h"
 
 #include <QList>
@@ -10,12 +13,18 @@
 // interview, then every telephone draft, newest first.
 namespace SavedList {
 
-// Loads both stores one after the other; either failing fails the load.
+// Reads the list columns of both stores; either failing fails the load, and
+// so does a row the list cannot show.
 void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done);
 
-// The record moves into the entry.
-SavedListEntry fromSaved(SavedHearing saved);
-SavedListEntry fromDraft(DraftHearing draft);
+// What the list shows and searches of a record, stored beside it. Throws
+// when the record's name or site has the wrong type.
+RecordColumns columnsOf(const SavedHearing &saved);
+RecordColumns columnsOf(const DraftHearing &draft);
+// The row of a stored record; FormatError for one stored without columns.
+SavedListEntry entryOf(RecordTable table, const QString &key, const RecordColumns &columns);
+SavedListEntry fromSaved(const SavedHearing &saved);
+SavedListEntry fromDraft(const DraftHearing &draft);
 // Newest first.
 void sortNewestFirst(QList<SavedListEntry> &entries);
 

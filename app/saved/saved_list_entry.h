@@ -1,31 +1,27 @@
 #pragma once
 
-#include "models/draft_hearing.h"
-#include "models/saved_hearing.h"
 #include "utils/local_date_time.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <optional>
 
 // One row of the saved answers list: a finished interview or a telephone
-// draft, with what the table shows of it. Built when the list is loaded and
+// draft, with what the table shows of it, never the record itself (that is
+// read by its key when a row is opened). Built when the list is loaded and
 // never changed.
 struct SavedListEntry
 {
     enum class Kind { Saved, Draft };
 
     Kind kind = Kind::Saved;
+    // The interview's id, or the draft's telephone key.
+    QString key;
     QString displayName;
     QString telephone;
     QString siteLabel;
     LocalDateTime timeStamp;
     // "-" for a saved interview, the draft's step label otherwise.
     QString stepLabel;
-    QStringList attachments;
-    std::optional<SavedHearing> saved;
-    std::optional<DraftHearing> draft;
+    int attachmentCount = 0;
     // The folded texts the search field looks in (SearchText::fold), and the
     // telephone's digits, for searches by number.
     QString searchText;

@@ -186,8 +186,7 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     connect(m_table, &SavedAnswersTable::editRequested, this, &SavedHearingsListScreen::_editSaved);
     connect(m_table, &SavedAnswersTable::resumeRequested, this, &SavedHearingsListScreen::_resumeDraft);
     connect(m_table, &SavedAnswersTable::deleteRequested, this, &SavedHearingsListScreen::_confirmDelete);
-    connect(m_table, &SavedAnswersTable::attachmentsRequested, this,
-            [this](int row) { _showAttachmentsDialog(entryAt(row).attachments); });
+    connect(m_table, &SavedAnswersTable::attachmentsRequested, this, &SavedHearingsListScreen::_openAttachments);
 
     _refresh();
 }
@@ -261,7 +260,7 @@ const SavedListEntry &SavedHearingsListScreen::entryAt(int sourceRow) const
 
 std::pair<bool, QString> SavedHearingsListScreen::identity(const SavedListEntry &entry)
 {
-    return {entry.isDraft(), entry.saved ? entry.saved->id() : entry.draft ? entry.draft->phoneKey() : QString()};
+    return {entry.isDraft(), entry.key};
 }
 
 bool SavedHearingsListScreen::event(QEvent *event)
@@ -284,63 +283,105 @@ void SavedHearingsListScreen::pushAndRefresh(QWidget *page)
     stack->push(page, this, [this](const QVariant &) { _refresh(); });
 }
 
+template <typename Record>
+void SavedHearingsListScreen::withRecord(int row, const QString &unreadable, std::function<void(const Record &)> then)
+{
+    // One row action at a time: a second click while the record is read
+    // would open it twice.
+    if (m_openingRecord)
+        return;
+    m_openingRecord = true;
+    const SavedListEntry &entry = entryAt(row);
+    auto done = [this, unreadable, then = std::move(then)](StoreResult<std::optional<Record>> result) {
+        m_openingRecord = false;
+        if (!NavigationStack::isMounted(this))
+            return;
+        if (!result) {
+            SnackBar::showMessage(this, unreadable);
+            return;
+        }
+        if (!result.value()) {
+            // Deleted meanwhile by another copy of the program.
+            SnackBar::showMessage(this, u"この回答は削除されています"_s);
+            load(Progress::Hidden);
+            return;
+        }
+        then(*result.value());
+    };
+    if constexpr (std::is_same_v<Record, SavedHearing>)
+        HearingStorage::instance().load(entry.key, this, std::move(done));
+    else
+        DraftHearingStorage::instance().loadDraft(entry.key, this, std::move(done));
+}
+
 void SavedHearingsListScreen::_openSavedDetail(int row)
 {
-    const SavedListEntry &entry = entryAt(row);
-    if (entry.saved)
-        pushAndRefresh(InterviewRouter::savedHearingDetail(*entry.saved));
+    if (entryAt(row).isDraft())
+        return;
+    withRecord<SavedHearing>(row, u"この回答を開けませんでした"_s, [this](const SavedHearing &saved) {
+        pushAndRefresh(InterviewRouter::savedHearingDetail(saved));
+    });
 }
 
 void SavedHearingsListScreen::_editSaved(int row)
 {
-    const SavedListEntry &entry = entryAt(row);
-    if (!entry.saved)
+    if (entryAt(row).isDraft())
         return;
-    auto record = std::make_shared<HearingFormData>();
-    try {
-        *record = entry.saved->toFormData();
-    } catch (const std::exception &) {
-        SnackBar::showMessage(this, u"この回答を開けませんでした"_s);
-        return;
-    }
-    // Saving at the end of the interview replaces this saved hearing.
-    record->editingSavedId = entry.saved->id();
-    record->editingSavedCreatedAtIso = entry.saved->createdAt().toIsoString();
-    QWidget *page = InterviewRouter::basicInfo(*record);
-    InterviewRouter::adoptRecord(page, std::move(record));
-    pushAndRefresh(page);
+    withRecord<SavedHearing>(row, u"この回答を開けませんでした"_s, [this](const SavedHearing &saved) {
+        auto record = std::make_shared<HearingFormData>();
+        try {
+            *record = saved.toFormData();
+        } catch (const std::exception &) {
+            SnackBar::showMessage(this, u"この回答を開けませんでした"_s);
+            return;
+        }
+        // Saving at the end of the interview replaces this saved hearing.
+        record->editingSavedId = saved.id();
+        record->editingSavedCreatedAtIso = saved.createdAt().toIsoString();
+        QWidget *page = InterviewRouter::basicInfo(*record);
+        InterviewRouter::adoptRecord(page, std::move(record));
+        pushAndRefresh(page);
+    });
 }
 
 void SavedHearingsListScreen::_resumeDraft(int row)
 {
-    const SavedListEntry &entry = entryAt(row);
-    if (!entry.draft)
+    if (!entryAt(row).isDraft())
         return;
-    auto record = std::make_shared<HearingFormData>();
-    try {
-        *record = entry.draft->toFormData();
-    } catch (const std::exception &) {
-        SnackBar::showMessage(this, u"一時保存の回答を読み込めませんでした。保存データは変更していません。"_s);
-        return;
-    }
-    QWidget *page = InterviewRouter::basicInfo(*record);
-    InterviewRouter::adoptRecord(page, std::move(record));
-    pushAndRefresh(page);
+    const QString unreadable = u"一時保存の回答を読み込めませんでした。保存データは変更していません。"_s;
+    withRecord<DraftHearing>(row, unreadable, [this, unreadable](const DraftHearing &draft) {
+        auto record = std::make_shared<HearingFormData>();
+        try {
+            *record = draft.toFormData();
+        } catch (const std::exception &) {
+            SnackBar::showMessage(this, unreadable);
+            return;
+        }
+        QWidget *page = InterviewRouter::basicInfo(*record);
+        InterviewRouter::adoptRecord(page, std::move(record));
+        pushAndRefresh(page);
+    });
 }
 
 void SavedHearingsListScreen::_confirmDelete(int row)
 {
-    const SavedListEntry entry = entryAt(row);
-    QString message;
-    if (entry.saved) {
-        message = u"「"_s + entry.saved->displayCustomerName() + u"」の回答を削除しますか？"_s;
-    } else {
-        // The name as stored, unless it is blank.
-        const Json *stored = JsonUtil::member(entry.draft->basicInfo(), "customerName");
-        const QString name = stored && stored->is_string() ? JsonUtil::scalarText(*stored) : QString();
-        message = u"「"_s + (TextUtil::trimmed(name).isEmpty() ? entry.draft->phoneKey() : name)
-            + u"」の一時保存を削除しますか？"_s;
+    const SavedListEntry &entry = entryAt(row);
+    if (!entry.isDraft()) {
+        askToDelete(entry, u"「"_s + entry.displayName + u"」の回答を削除しますか？"_s);
+        return;
     }
+    // The name as stored, unless it is blank; the list keeps it trimmed.
+    const SavedListEntry copy = entry;
+    withRecord<DraftHearing>(row, u"一時保存の回答を読み込めませんでした"_s, [this, copy](const DraftHearing &draft) {
+        const Json *stored = JsonUtil::member(draft.basicInfo(), "customerName");
+        const QString name = stored && stored->is_string() ? JsonUtil::scalarText(*stored) : QString();
+        askToDelete(copy, u"「"_s + (TextUtil::trimmed(name).isEmpty() ? draft.phoneKey() : name)
+                              + u"」の一時保存を削除しますか？"_s);
+    });
+}
+
+void SavedHearingsListScreen::askToDelete(const SavedListEntry &entry, const QString &message)
+{
     enum Answer { No, Yes };
     AppDialog *dialog = AppDialog::showMessage(
         this, u"削除の確認"_s, message,
@@ -357,12 +398,28 @@ void SavedHearingsListScreen::_confirmDelete(int row)
                 else
                     SnackBar::showMessage(this, draft ? u"一時保存を削除しました"_s : u"削除しました"_s);
             };
-            if (entry.saved)
-                HearingStorage::instance().remove(entry.saved->id(), this, deleted);
+            if (!entry.isDraft())
+                HearingStorage::instance().remove(entry.key, this, deleted);
             else
-                DraftHearingStorage::instance().deleteByPhone(entry.draft->phoneKey(), this, deleted);
+                DraftHearingStorage::instance().deleteByPhone(entry.key, this, deleted);
         });
     dialog->setObjectName(u"deleteDialog"_s);
+}
+
+void SavedHearingsListScreen::_openAttachments(int row)
+{
+    const SavedListEntry &entry = entryAt(row);
+    if (entry.attachmentCount == 0) {
+        SnackBar::showMessage(this, u"添付資料はありません"_s);
+        return;
+    }
+    const auto show = [this](const auto &record) {
+        _showAttachmentsDialog(SavedList::_extractAttachments(record.planOverview()));
+    };
+    if (entry.isDraft())
+        withRecord<DraftHearing>(row, u"一時保存の回答を読み込めませんでした"_s, show);
+    else
+        withRecord<SavedHearing>(row, u"この回答を開けませんでした"_s, show);
 }
 
 void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
@@ -61,7 +63,14 @@ private:
     void _editSaved(int row);
     void _resumeDraft(int row);
     void _confirmDelete(int row);
+    void askToDelete(const SavedListEntry &entry, const QString &message);
+    void _openAttachments(int row);
     void _showAttachmentsDialog(const QStringList &paths);
+    // Reads the record of the row and hands it to `then` while the page is
+    // open; a message (`unreadable`) when it does not read, and a reload
+    // when it is gone.
+    template <typename Record>
+    void withRecord(int row, const QString &unreadable, std::function<void(const Record &)> then);
     void _saveBackup();
     void _restoreBackup();
     void _confirmRestore(const QString &path);
@@ -83,6 +92,7 @@ private:
     int m_loadGeneration = 0;
     bool m_loading = false;
     bool m_loadFailed = false;
+    bool m_openingRecord = false;
     // The store's change mark when the rows were last read.
     quint64 m_loadedMark = 0;
 };

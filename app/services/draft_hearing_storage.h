@@ -56,6 +56,12 @@ public:
     void saveDraft(HearingFormData &record, const QString &step, QObject *context, StoreCallback<bool> done);
     // Every draft, newest first; FormatError when one does not read.
     void loadAllDrafts(QObject *context, StoreCallback<QList<DraftHearing>> done);
+    // Every draft's list columns, in stored order, without its record
+    // (StoredRecord::json stays empty).
+    void listRows(QObject *context, StoreCallback<QList<StoredRecord>> done);
+    // The draft stored under the number `phoneKey`, or none; FormatError when
+    // it does not read.
+    void loadDraft(const QString &phoneKey, QObject *context, StoreCallback<std::optional<DraftHearing>> done);
     // The drafts whose stored number ends with the four digits of `text`,
     // newest first; no digits but four gives an empty list without reading.
     void searchByPhoneLast4(const QString &text, QObject *context, StoreCallback<QList<DraftHearing>> done);

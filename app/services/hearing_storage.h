@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 
 // The finished interviews, one row each in stored order (RecordTable::
 // SavedHearings); read together under "saved_hearings_json_v1" they give the
@@ -40,6 +42,11 @@ public:
 
     // Every stored interview, in stored order.
     void loadAll(QObject *context, StoreCallback<QList<SavedHearing>> done);
+    // Every stored interview's list columns, in stored order, without its
+    // record (StoredRecord::json stays empty).
+    void listRows(QObject *context, StoreCallback<QList<StoredRecord>> done);
+    // The interview stored under `id`, or none; FormatError when it does not read.
+    void load(const QString &id, QObject *context, StoreCallback<std::optional<SavedHearing>> done);
     // Stores `hearing` at the end, replacing any stored interview with its id.
     void upsert(const SavedHearing &hearing, QObject *context = nullptr, StoreCallback<void> done = {});
     // Removes every stored interview with this id; rewrites the list even when

@@ -11,23 +11,6 @@ namespace RecordRows {
 
 namespace {
 
-RecordColumns columnsOf(const SavedListEntry &entry, const QString &step)
-{
-    RecordColumns columns;
-    columns.name = entry.displayName;
-    const Json &basicInfo = entry.saved ? entry.saved->basicInfo() : entry.draft->basicInfo();
-    if (const Json *reading = JsonUtil::member(basicInfo, "customerFurigana"); reading && reading->is_string())
-        columns.furigana = JsonUtil::scalarText(*reading);
-    columns.telephone = entry.telephone;
-    columns.phoneDigits = entry.telephoneDigits;
-    columns.site = entry.siteLabel;
-    columns.updatedAt = entry.timeStamp.toIsoString();
-    columns.step = step;
-    columns.attachments = int(entry.attachments.size());
-    columns.searchText = entry.searchText;
-    return columns;
-}
-
 QByteArray textOf(const Json &json)
 {
     return QByteArray::fromStdString(JsonUtil::dump(json));
@@ -35,12 +18,12 @@ QByteArray textOf(const Json &json)
 
 // A record whose name or site has the wrong type still reads and is still
 // stored as ever (only the list cannot show it, as before rows): its
-// columns then hold its time alone.
-template <typename Record, typename Entry>
-RecordColumns columnsOrTime(const Record &record, Entry entry, const LocalDateTime &time, const QString &step)
+// columns then hold its time alone, and no name.
+template <typename Record>
+RecordColumns columnsOrTime(const Record &record, const LocalDateTime &time, const QString &step)
 {
     try {
-        return columnsOf(entry(record), step);
+        return SavedList::columnsOf(record);
     } catch (const std::exception &) {
         RecordColumns columns;
         columns.updatedAt = time.toIsoString();
@@ -51,12 +34,12 @@ RecordColumns columnsOrTime(const Record &record, Entry entry, const LocalDateTi
 
 RecordColumns columnsOf(const SavedHearing &hearing)
 {
-    return columnsOrTime(hearing, &SavedList::fromSaved, hearing.createdAt(), QString());
+    return columnsOrTime(hearing, hearing.createdAt(), QString());
 }
 
 RecordColumns columnsOf(const DraftHearing &draft)
 {
-    return columnsOrTime(draft, &SavedList::fromDraft, draft.updatedAt(), draft.step());
+    return columnsOrTime(draft, draft.updatedAt(), draft.step());
 }
 
 } // namespace
@@ -143,6 +126,36 @@ void readRows(PreferencesStore &store, RecordTable table, const QString &unreada
     });
     if (!moved)
         read(rowsOfValue(table, *value, unreadable));
+}
+
+std::optional<QByteArray> readRecord(PreferencesStore &store, RecordTable table, const QString &key,
+                                     const QString &unreadable)
+{
+    const QString valueKey = StoredRecords::valueKey(table).toString();
+    std::optional<QByteArray> value;
+    std::optional<QByteArray> json;
+    const bool readDone = store.transact(PreferencesStore::Access::Read, [&](PreferencesStore::Transaction &t) {
+        value = t.value(valueKey);
+        if (!value)
+            json = t.recordJson(table, key);
+    });
+    if (!readDone)
+        throw PreferencesStoreError(u"the data could not be read"_s);
+    if (!value)
+        return json;
+    const bool moved = store.transact(PreferencesStore::Access::Write, [&](PreferencesStore::Transaction &t) {
+        moveValueIntoRows(t, table, unreadable);
+        json = t.recordJson(table, key);
+    });
+    if (moved)
+        return json;
+    // The last of the key, as recordJson finds it.
+    const QList<StoredRecord> rows = rowsOfValue(table, *value, unreadable);
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (it->key == key)
+            return it->json;
+    }
+    return std::nullopt;
 }
 
 } // namespace RecordRows

@@ -40,6 +40,12 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
 void readRows(PreferencesStore &store, RecordTable table, const QString &unreadable,
               const std::function<void(const QList<StoredRecord> &rows)> &read, bool withJson = true);
 
+// The JSON of the record stored under `key` (the last one, should there be
+// more), moving a stored value into rows first as readRows does. Throws as
+// readRows does.
+std::optional<QByteArray> readRecord(PreferencesStore &store, RecordTable table, const QString &key,
+                                     const QString &unreadable);
+
 // The records of `rows` as `Record::fromJson` reads them. Throws
 // FormatError(`unreadable`) when one cannot be read: none is skipped.
 template <typename Record>
@@ -58,6 +64,16 @@ QList<Record> parse(const QList<StoredRecord> &rows, const QString &unreadable)
         throw FormatError(unreadable);
     }
     return records;
+}
+
+// The record under `key` as `Record::fromJson` reads it, or none.
+template <typename Record>
+std::optional<Record> load(PreferencesStore &store, RecordTable table, const QString &key, const QString &unreadable)
+{
+    const std::optional<QByteArray> json = readRecord(store, table, key, unreadable);
+    if (!json)
+        return std::nullopt;
+    return parse<Record>({StoredRecord{key, *json, {}}}, unreadable).constFirst();
 }
 
 // Runs `change` in one write transaction, once the table's value was moved

@@ -485,7 +485,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
         auto *layout = new QVBoxLayout(cell);
         layout->setContentsMargins(8, 4, 4, 4);
         layout->setSpacing(0);
-        QLabel *count = AppText::label(u"%1件"_s.arg(entry.attachments.size()), AppTypography::bodyMedium,
+        QLabel *count = AppText::label(u"%1件"_s.arg(entry.attachmentCount), AppTypography::bodyMedium,
                                        AppColors::onSurface, cell);
         count->setObjectName(u"rowAttachmentCount"_s);
         QPushButton *open = AppButtons::text(u"開く"_s, cell);
