@@ -21,7 +21,10 @@
 #include "services/lifestyle_draft_store.h"
 #include "services/sqlite_preferences_store.h"
 #include "theme/app_theme.h"
+#include "theme/app_typography.h"
 #include "utils/json.h"
+#include "widgets/input_text_edit.h"
+#include "widgets/text_edit_line_range.h"
 
 #include <benchmark/benchmark.h>
 
@@ -196,8 +199,48 @@ void BM_PageKeystroke(benchmark::State &state)
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
+// The floor under BM_PageKeystroke: the same key into a bare text field of
+// the same size and style alone in a window, measured the same way; what
+// the page adds is the difference.
+void BM_BareFieldKeystroke(benchmark::State &state)
+{
+    QWidget window;
+    window.resize(1280, 720);
+    auto *field = new InputTextEdit(4, &window);
+    field->setProperty("variant", u"field"_s);
+    field->setFont(AppTypography::font(AppTypography::input));
+    field->setHint(u"思い浮かんだ言葉を、自由に書いてください"_s);
+    new TextEditLineRange(field, 4, 7);
+    field->setTextFromCode(filledRecord(0).lifestyleReflection.opening);
+    field->setGeometry(40, 120, 800, field->sizeHint().height());
+    window.show();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+
+    std::vector<double> samples;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMilliseconds();
+        QTest::keyClick(field, Qt::Key_A);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QEvent paint(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&window, &paint);
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += threadCpuMilliseconds() - cpuStart;
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed * 1000.0);
+        QCoreApplication::processEvents();
+    }
+    reportPercentiles(state, samples);
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
+BENCHMARK(BM_BareFieldKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BM_ControllerKeystroke)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(BM_PageKeystroke)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 

@@ -1,9 +1,8 @@
 // The saved answers list with a showroom's years of interviews, meaningful in
 // an optimised build only:
-//   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
-//   cmake --build build/release-bench --target bench_saved_list
-//   QT_QPA_PLATFORM=offscreen build/release-bench/bench/bench_saved_list
-//   POLANICA_BENCH_SAVED=1000,10000,50000 ... (the stores' sizes to run)
+//   cmake --preset release && cmake --build build/release --target bench_saved_list
+//   QT_QPA_PLATFORM=offscreen POLANICA_BENCH_SAVED=1000,10000,50000 build/release/bench/bench_saved_list
+//   (with --benchmark_counters_tabular=true for a table)
 //
 // The store holds the saved hearings given (10,000 unless
 // POLANICA_BENCH_SAVED names others) and a tenth as many drafts; the
@@ -19,17 +18,14 @@
 // The UI thread sleeps while it waits for the store's workers (no polling),
 // so the wall time is not inflated by a thread spinning on one of the cores.
 
-#include "models/draft_hearing.h"
-#include "models/saved_hearing.h"
+#include "bench_store_fill.h"
+#include "iteration_times.h"
 #include "run_benchmarks.h"
 #include "thread_cpu_clock.h"
 #include "screens/saved_hearings_list_screen.h"
-#include "services/draft_hearing_storage.h"
-#include "services/hearing_storage.h"
 #include "services/sqlite_preferences_store.h"
 #include "services/store_queues.h"
-#include "typical_record.h"
-#include "utils/json.h"
+#include "theme/app_theme.h"
 #include "widgets/saved_answers_table.h"
 
 #include <QApplication>
@@ -95,24 +91,7 @@ public:
         : m_saved(saved)
         , m_store(m_dir.filePath(u"preferences.sqlite3"_s))
     {
-        Json savedList = Json::array();
-        for (int i = 0; i < saved; ++i)
-            savedList.push_back(SavedHearing::createNew(BenchData::typicalRecord(i), u"id-%1"_s.arg(i)).toJson());
-        Json draftMap = Json::object();
-        for (int i = 0; i < drafts(); ++i) {
-            const HearingFormData record = BenchData::typicalRecord(saved + i);
-            const QString key = DraftHearingStorage::normalizePhone(record.phone);
-            draftMap[JsonUtil::toStd(key)] = DraftHearing(key, u"plan_overview"_s, record.toBasicInfoJson(),
-                                                         record.toPlanOverviewJson(),
-                                                         LocalDateTime::fromMSecsSinceEpoch(qint64(i) * 60'000))
-                                                .toJson();
-        }
-        const std::string savedText = JsonUtil::dump(savedList);
-        savedList = Json();
-        const std::string draftsText = JsonUtil::dump(draftMap);
-        m_store.write(HearingStorage::kStorageKey.toString(), QByteArrayView(savedText.data(), qsizetype(savedText.size())));
-        m_store.write(DraftHearingStorage::kStorageKey.toString(),
-                      QByteArrayView(draftsText.data(), qsizetype(draftsText.size())));
+        BenchData::fillStore(m_store, saved, drafts());
         PreferencesStore::setInstance(&m_store);
     }
     ~Showroom()
@@ -168,6 +147,7 @@ void BM_OpenList(benchmark::State &state)
     double busyMax = 0;
     double rss = 0;
     double cpuMs = 0;
+    IterationTimes times;
     for (auto _ : state) {
         s_application->takeLongestNs();
         QElapsedTimer clock;
@@ -180,6 +160,7 @@ void BM_OpenList(benchmark::State &state)
         settle();
         list->table()->viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        times.add(double(clock.nsecsElapsed()) / 1e6);
         cpuMs += threadCpuMilliseconds() - cpuStart;
         busyMax = std::max(busyMax, double(s_application->takeLongestNs()) / 1e6);
         rss = std::max(rss, residentMegabytes());
@@ -189,6 +170,7 @@ void BM_OpenList(benchmark::State &state)
         StoreQueues::waitUntilIdle();
         settle();
     }
+    times.report(state);
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["ui_busy_max_ms"] = busyMax;
     state.counters["rss_mb"] = rss;
@@ -210,6 +192,7 @@ void BM_FilterKeystroke(benchmark::State &state)
     qsizetype at = 0;
     double busyMax = 0;
     double cpuMs = 0;
+    IterationTimes times;
     for (auto _ : state) {
         if (at == typed.size()) {
             state.PauseTiming();
@@ -226,9 +209,11 @@ void BM_FilterKeystroke(benchmark::State &state)
         settle();
         list->table()->viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        times.add(double(clock.nsecsElapsed()) / 1e6);
         cpuMs += threadCpuMilliseconds() - cpuStart;
         busyMax = std::max(busyMax, double(s_application->takeLongestNs()) / 1e6);
     }
+    times.report(state);
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["ui_busy_max_ms"] = busyMax;
 }
@@ -245,6 +230,7 @@ void BM_Reactivate(benchmark::State &state)
     runUntil([list] { return !list->isLoading(); });
     settle();
     double cpuMs = 0;
+    IterationTimes times;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -254,8 +240,10 @@ void BM_Reactivate(benchmark::State &state)
         runUntil([list] { return !list->isLoading(); });
         settle();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        times.add(double(clock.nsecsElapsed()) / 1e6);
         cpuMs += threadCpuMilliseconds() - cpuStart;
     }
+    times.report(state);
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
@@ -265,6 +253,9 @@ int main(int argc, char **argv)
 {
     TimedApplication application(argc, argv);
     s_application = &application;
+    // The program's fonts and icons: the cells are shaped and painted as in the window.
+    AppTheme::registerAssets(QStringLiteral(POLANICA_BENCH_ASSETS_DIR));
+    AppTheme::apply(application);
     QList<int> sizes;
     for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(','))
         if (const int saved = size.trimmed().toInt(); saved > 0)

@@ -1,10 +1,11 @@
 // Store benchmarks, meaningful in an optimised build only:
-//   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLANICA_BUILD_TESTS=OFF
-//   cmake --build build/release-bench --target bench_storage
-//   build/release-bench/bench/bench_storage --benchmark_counters_tabular=true
+//   cmake --preset release && cmake --build build/release --target bench_storage
+//   POLANICA_BENCH_SAVED=1000,10000,100000 build/release/bench/bench_storage --benchmark_counters_tabular=true
 //
-// Each store operation runs on a database holding 10,000 saved hearings and
-// 10,000 telephone drafts (about 43 MB each, as a busy showroom collects).
+// Each store operation runs on a database holding the saved hearings given
+// (10,000 unless POLANICA_BENCH_SAVED names other counts; the benchmarks'
+// argument) and a tenth as many telephone drafts, each a typical record of
+// about 6 KB, kept as the program keeps them.
 // The time of an iteration is the operation's whole time, from the call to its
 // callback; "ui_busy_max_ms" is the longest the UI thread was busy in one go
 // meanwhile (the call itself, or one event it handled: the reply, the
@@ -13,11 +14,13 @@
 // itself spent in that event: a long stall with little CPU is time the
 // machine (or a virtual machine's host) took away, not work of ours.
 // "ui_cpu_ms" is the UI thread's CPU time per operation. BM_Parse* give
-// parsing the same JSON alone.
+// parsing 10,000 records stored as one JSON text, as earlier versions kept them.
 
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
+#include "bench_store_fill.h"
+#include "iteration_times.h"
 #include "run_benchmarks.h"
 #include "thread_cpu_clock.h"
 #include "typical_record.h"
@@ -110,15 +113,17 @@ TimedApplication &application()
     return *static_cast<TimedApplication *>(QCoreApplication::instance());
 }
 
-// A temporary database with both lists, installed as the preferences store.
+// A temporary database with `saved` hearings and a tenth as many drafts,
+// installed as the preferences store; one at a time, kept from one benchmark
+// to the next of the same size.
 class TemporaryStore final
 {
 public:
-    TemporaryStore()
-        : m_store(std::make_unique<SqlitePreferencesStore>(m_dir.filePath(u"preferences.sqlite3"_s)))
+    explicit TemporaryStore(int saved)
+        : m_saved(saved)
+        , m_store(std::make_unique<SqlitePreferencesStore>(m_dir.filePath(u"preferences.sqlite3"_s)))
     {
-        put(HearingStorage::kStorageKey, savedListText());
-        put(DraftHearingStorage::kStorageKey, draftMapText());
+        BenchData::fillStore(*m_store, saved, saved / 10);
         PreferencesStore::setInstance(m_store.get());
     }
     ~TemporaryStore()
@@ -128,15 +133,22 @@ public:
     }
     Q_DISABLE_COPY_MOVE(TemporaryStore)
 
-private:
-    void put(QStringView key, const std::string &value)
-    {
-        m_store->write(key.toString(), QByteArrayView(value.data(), qsizetype(value.size())));
-    }
+    int saved() const { return m_saved; }
 
+private:
+    const int m_saved;
     QTemporaryDir m_dir;
     std::unique_ptr<SqlitePreferencesStore> m_store;
 };
+
+void useStore(int saved)
+{
+    static std::unique_ptr<TemporaryStore> s_store;
+    if (!s_store || s_store->saved() != saved) {
+        s_store.reset();
+        s_store = std::make_unique<TemporaryStore>(saved);
+    }
+}
 
 // Runs `start(context, finished)` once per iteration until it calls
 // `finished`, timing the UI thread's part: the call, and every event
@@ -144,11 +156,12 @@ private:
 template <typename Start>
 void measure(benchmark::State &state, Start start)
 {
-    TemporaryStore store;
+    useStore(int(state.range(0)));
     QObject context;
     qint64 longestNs = 0;
     double longestCpuMs = 0;
     double cpuMs = 0;
+    IterationTimes times;
     for (auto _ : state) {
         bool done = false;
         QElapsedTimer call;
@@ -165,6 +178,7 @@ void measure(benchmark::State &state, Start start)
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         cpuMs += threadCpuMilliseconds() - cpuStart;
+        times.add(double(call.nsecsElapsed()) / 1e6);
         const qint64 eventNs = application().takeLongestNs();
         const double eventCpuMs = application().takeLongestCpuMs();
         if (eventNs > longestNs) {
@@ -172,6 +186,7 @@ void measure(benchmark::State &state, Start start)
             longestCpuMs = eventCpuMs;
         }
     }
+    times.report(state);
     state.counters["ui_busy_max_ms"] = double(longestNs) / 1e6;
     state.counters["ui_busy_max_cpu_ms"] = longestCpuMs;
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
@@ -218,6 +233,30 @@ void BM_LoadAll(benchmark::State &state)
     QThreadPool::globalInstance()->waitForDone();
 }
 
+// What the saved answers list reads: every row's columns, no record.
+void BM_ListRows(benchmark::State &state)
+{
+    measure(state, [](QObject *context, auto finished) {
+        HearingStorage::instance().listRows(context, [finished](StoreResult<QList<StoredRecord>> result) {
+            benchmark::DoNotOptimize(result.value().size());
+            finished();
+        });
+    });
+}
+
+// Opening one row of the list: its record read by id.
+void BM_Load(benchmark::State &state)
+{
+    const QString id = u"id-%1"_s.arg(state.range(0) / 2);
+    measure(state, [&id, &state](QObject *context, auto finished) {
+        HearingStorage::instance().load(id, context, [finished, &state](StoreResult<std::optional<SavedHearing>> result) {
+            if (!result.value())
+                state.SkipWithError("the record was not found");
+            finished();
+        });
+    });
+}
+
 void BM_Upsert(benchmark::State &state)
 {
     const SavedHearing hearing = SavedHearing::createNew(BenchData::typicalRecord(42), u"id-42"_s);
@@ -232,7 +271,7 @@ void BM_Upsert(benchmark::State &state)
 void BM_Remove(benchmark::State &state)
 {
     measure(state, [](QObject *context, auto finished) {
-        // An id that is not stored: the whole list is read and written again.
+        // An id that is not stored: nothing but its lookup.
         HearingStorage::instance().remove(u"id-none"_s, context, [finished](StoreResult<void> result) {
             result.rethrow();
             finished();
@@ -280,7 +319,7 @@ void BM_SearchByPhoneLast4(benchmark::State &state)
 void BM_DeleteByPhone(benchmark::State &state)
 {
     measure(state, [](QObject *context, auto finished) {
-        // A number without a draft: the whole map is read and written again.
+        // A number without a draft: nothing but its lookup.
         DraftHearingStorage::instance().deleteByPhone(u"0000"_s, context, [finished](StoreResult<void> result) {
             result.rethrow();
             finished();
@@ -302,19 +341,35 @@ void BM_LifestyleSave(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ParseSavedList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Upsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ParseDraftMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_LoadAllDrafts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SearchByPhoneLast4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_DeleteByPhone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_LifestyleSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-
 int main(int argc, char **argv)
 {
-    TimedApplication app(argc, argv);
-    return runBenchmarks(argc, argv);
+    TimedApplication application(argc, argv);
+    QList<int> sizes;
+    for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(','))
+        if (const int saved = size.trimmed().toInt(); saved > 0)
+            sizes.append(saved);
+    if (sizes.isEmpty())
+        sizes.append(10'000);
+    benchmark::RegisterBenchmark("BM_ParseSavedList", BM_ParseSavedList)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ParseDraftMap", BM_ParseDraftMap)->Unit(benchmark::kMillisecond);
+    for (const int saved : sizes) {
+        const auto timed = [saved](const char *name, void (*run)(benchmark::State &), int iterations) {
+            benchmark::RegisterBenchmark(name, run)->Arg(saved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+        };
+        timed("BM_ListRows", BM_ListRows, 5);
+        timed("BM_Load", BM_Load, 20);
+        timed("BM_Upsert", BM_Upsert, 20);
+        timed("BM_Remove", BM_Remove, 20);
+        timed("BM_SaveDraft", BM_SaveDraft, 20);
+        timed("BM_DeleteByPhone", BM_DeleteByPhone, 20);
+        timed("BM_SearchByPhoneLast4", BM_SearchByPhoneLast4, 5);
+        timed("BM_LifestyleSave", BM_LifestyleSave, 20);
+        if (saved <= 10'000) { // every record parsed: minutes and gigabytes beyond
+            timed("BM_LoadAll", BM_LoadAll, 5);
+            timed("BM_LoadAllDrafts", BM_LoadAllDrafts, 5);
+        }
+    }
+    const int code = runBenchmarks(argc, argv);
+    StoreQueues::waitUntilIdle();
+    return code;
 }

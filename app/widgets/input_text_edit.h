@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_export.h"
 #include "text_input_filter.h"
 
 #include <QList>
@@ -8,7 +9,7 @@
 // The multi-line editor of the text fields: as tall as its number of visible
 // lines (scrolling beyond), with the same filters, hint and Enter-key kind as
 // the single-line editor.
-class InputTextEdit final : public QPlainTextEdit
+class POLANICA_APP_EXPORT InputTextEdit final : public QPlainTextEdit
 {
     Q_OBJECT
 

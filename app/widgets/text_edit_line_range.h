@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_export.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,7 +10,7 @@ class InputTextEdit;
 // Lets a multi-line field grow with its text between two numbers of visible
 // lines: it starts `minLines` tall, follows the wrapped lines of the text up
 // to `maxLines` and scrolls beyond. Owned by the field.
-class TextEditLineRange final : public QObject
+class POLANICA_APP_EXPORT TextEditLineRange final : public QObject
 {
     Q_OBJECT
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+// The wall time of each iteration, reported as "min_ms" and "median_ms"
+// beside the benchmark's mean: one iteration that met a checkpoint of the
+// database or a page-out of the virtual machine moves the mean, not these.
+class IterationTimes final
+{
+public:
+    void add(double milliseconds) { m_times.push_back(milliseconds); }
+
+    void report(benchmark::State &state)
+    {
+        if (m_times.empty())
+            return;
+        std::sort(m_times.begin(), m_times.end());
+        const size_t middle = m_times.size() / 2;
+        const double median = m_times.size() % 2 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
+        state.counters["min_ms"] = m_times.front();
+        state.counters["median_ms"] = median;
+    }
+
+private:
+    std::vector<double> m_times;
+};
