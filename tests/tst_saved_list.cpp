@@ -7,6 +7,7 @@
 #include "services/folder_opening.h"
 #include "utils/json.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,9 @@ private Q_SLOTS:
     void search();
     void filterByKindAndSearch();
     void sortByClickedColumn();
+    void sortByColumn_data();
+    void sortByColumn();
+    void modelsKeepTheirContract();
     void explorerCommands_data();
     void explorerCommands();
 };
@@ -207,6 +211,81 @@ void TestSavedList::sortByClickedColumn()
     QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).key, u"december"_s);
     filter.sort(SavedAnswersModel::UpdatedAt, Qt::AscendingOrder);
     QCOMPARE(model.entry(filter.mapToSource(filter.index(0, 0)).row()).key, u"march"_s);
+}
+
+// Each column sorts by its SortRole: names and sites in Japanese order (kana
+// of both scripts together, before kanji), kinds and counts by value, and
+// rows with equal keys keep the newest first.
+void TestSavedList::sortByColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("ascending"); // the rows' keys
+    QTest::newRow("name") << int(SavedAnswersModel::Name) << QStringList{u"latin"_s, u"katakana"_s, u"hiragana"_s, u"kanji"_s};
+    // A shorter text that the longer one begins with comes first, whatever the script.
+    QTest::newRow("site") << int(SavedAnswersModel::Site) << QStringList{u"kanji"_s, u"hiragana"_s, u"katakana"_s, u"latin"_s};
+    QTest::newRow("attachments") << int(SavedAnswersModel::Attachments)
+                                 << QStringList{u"kanji"_s, u"katakana"_s, u"hiragana"_s, u"latin"_s};
+    QTest::newRow("kind, newest first within") << int(SavedAnswersModel::Kind)
+                                               << QStringList{u"katakana"_s, u"kanji"_s, u"latin"_s, u"hiragana"_s};
+}
+
+void TestSavedList::sortByColumn()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, ascending);
+    const auto paths = [](int count) {
+        Json list = Json::array();
+        for (int i = 0; i < count; ++i)
+            list.push_back("C:/" + std::to_string(i) + ".pdf");
+        return Json{{"landAttachments", list}};
+    };
+    SavedAnswersModel model;
+    // Newest first, as loaded; 10 attachments sort after 2 by value, not as text.
+    model.setEntries({
+        SavedList::fromSaved(saved(u"katakana"_s, LocalDateTime(QDate(2026, 3, 9), 9, 0),
+                                   Json{{"customerName", "アベ"}, {"projectSite", "よこはま"}}, paths(1))),
+        SavedList::fromSaved(saved(u"kanji"_s, LocalDateTime(QDate(2026, 3, 8), 9, 0),
+                                   Json{{"customerName", "山田"}, {"projectSite", "あおば"}}, paths(0))),
+        SavedList::fromSaved(saved(u"latin"_s, LocalDateTime(QDate(2026, 3, 7), 9, 0),
+                                   Json{{"customerName", "abe"}, {"projectSite", "ヨコハマ区"}}, paths(10))),
+        SavedList::fromDraft(draft(u"hiragana"_s, u"basic_info"_s, LocalDateTime(QDate(2026, 3, 6), 9, 0),
+                                   Json{{"customerName", "いとう"}, {"projectSite", "アオバ台"}}, paths(2))),
+    });
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    const auto keys = [&model](const SavedAnswersFilter &shown) {
+        QStringList rows;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            rows << model.entry(shown.mapToSource(shown.index(row, 0)).row()).key;
+        return rows;
+    };
+    filter.sort(column, Qt::AscendingOrder);
+    QCOMPARE(keys(filter), ascending);
+    // Rows replaced: sorted again from their own keys, as a new filter sorts them.
+    model.setEntries(QList<SavedListEntry>(model.entries().crbegin(), model.entries().crend()));
+    SavedAnswersFilter fresh;
+    fresh.setSourceModel(&model);
+    fresh.sort(column, Qt::AscendingOrder);
+    QCOMPARE(keys(filter), keys(fresh));
+}
+
+void TestSavedList::modelsKeepTheirContract()
+{
+    SavedAnswersModel model;
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
+    model.setEntries({yamada(), SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kYesterday,
+                                                           Json{{"customerName", "佐藤"}}))});
+    filter.setSearch(u"山田"_s);
+    filter.setKind(SavedListEntry::Kind::Draft);
+    filter.setKind(std::nullopt);
+    filter.setSearch(QString());
+    filter.sort(SavedAnswersModel::UpdatedAt, Qt::DescendingOrder);
+    model.setEntries({});
+    QCOMPARE(filter.rowCount(), 0);
 }
 
 void TestSavedList::explorerCommands_data()

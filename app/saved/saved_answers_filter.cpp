@@ -5,6 +5,7 @@
 
 SavedAnswersFilter::SavedAnswersFilter(QObject *parent)
     : QSortFilterProxyModel(parent)
+    , m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
 {
     setSortRole(SavedAnswersModel::SortRole);
     setDynamicSortFilter(true);
@@ -28,23 +29,51 @@ void SavedAnswersFilter::setKind(std::optional<SavedListEntry::Kind> kind)
     invalidateRowsFilter();
 }
 
+void SavedAnswersFilter::setSourceModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *previous = sourceModel())
+        disconnect(previous, nullptr, this, nullptr);
+    // Connected before the proxy's own handlers, which sort again: the keys
+    // are gone by then and made anew from the changed rows.
+    if (model) {
+        const auto forget = [this] { m_sortKeys.reset(); };
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+const SavedAnswersFilter::SortKeys &SavedAnswersFilter::sortKeys(int column) const
+{
+    const QAbstractItemModel *model = sourceModel();
+    const int rows = model->rowCount();
+    if (m_sortKeys && m_sortKeys->column == column)
+        return *m_sortKeys;
+    SortKeys keys;
+    keys.column = column;
+    // A column's keys are all texts or all numbers, as its first row's.
+    const bool texts = rows > 0 && model->index(0, column).data(sortRole()).typeId() == QMetaType::QString;
+    for (int row = 0; row < rows; ++row) {
+        const QVariant key = model->index(row, column).data(sortRole());
+        if (texts)
+            keys.texts.push_back(m_collator.sortKey(key.toString()));
+        else
+            keys.numbers.push_back(key.toLongLong());
+    }
+    return m_sortKeys.emplace(std::move(keys));
+}
+
 bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const auto *model = qobject_cast<const SavedAnswersModel *>(sourceModel());
-    if (!model)
-        return QSortFilterProxyModel::lessThan(left, right);
-    const SavedListEntry &a = model->entry(left.row());
-    const SavedListEntry &b = model->entry(right.row());
-    switch (left.column()) {
-    case SavedAnswersModel::UpdatedAt:
-        return a.timeStamp < b.timeStamp;
-    case SavedAnswersModel::Attachments:
-        return a.attachmentCount < b.attachmentCount;
-    case SavedAnswersModel::Kind:
-        return int(a.kind) < int(b.kind);
-    default:
-        return left.data().toString() < right.data().toString();
-    }
+    const SortKeys &keys = sortKeys(left.column());
+    const auto l = size_t(left.row());
+    const auto r = size_t(right.row());
+    if (!keys.texts.empty())
+        return keys.texts.at(l).compare(keys.texts.at(r)) < 0;
+    return keys.numbers.at(l) < keys.numbers.at(r);
 }
 
 bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const

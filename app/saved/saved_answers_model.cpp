@@ -74,6 +74,8 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
     case DigitsRole:
         return entry.telephoneDigits;
     case SortRole:
+        if (index.column() == Kind)
+            return int(entry.kind);
         if (index.column() == UpdatedAt)
             return sortKey(entry.timeStamp);
         if (index.column() == Attachments)

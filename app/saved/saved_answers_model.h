@@ -7,7 +7,8 @@
 
 // The rows of the saved answers list as a table: one row per entry, the eight
 // columns of the list. Display texts are what the cells show; SortRole gives
-// each column's sort key (the time stamp itself for "更新日時").
+// each column's sort key (the kind, the time stamp itself for "更新日時", the
+// attachment count; the displayed text otherwise).
 class SavedAnswersModel final : public QAbstractTableModel
 {
     Q_OBJECT
