@@ -28,10 +28,20 @@ WishAnswers WishAnswers::fromRecord(const HearingFormData &record, const QString
             continue;
         const DecodedWish decoded = decodeWish(category->options, wishValueByKey(record, key));
         answers.m_selected.insert(key, decoded.selected);
-        answers.m_notes.insert(key, decoded.note);
+        answers.m_notes.insert_or_assign(key, decoded.note);
     }
     return answers;
 }
+
+namespace {
+
+QString noteOf(const std::map<QString, QString> &notes, const QString &key)
+{
+    const auto it = notes.find(key);
+    return it == notes.end() ? QString() : it->second;
+}
+
+} // namespace
 
 void WishAnswers::writeTo(HearingFormData &record) const
 {
@@ -40,7 +50,7 @@ void WishAnswers::writeTo(HearingFormData &record) const
         if (!category)
             continue;
         // The note goes in untrimmed; the encoding trims it.
-        setWishValueByKey(record, key, encodeWish(m_notes.value(key), category->options, m_selected.value(key)));
+        setWishValueByKey(record, key, encodeWish(noteOf(m_notes, key), category->options, m_selected.value(key)));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 class HearingFormData;
 
 // The ticked options and the free note of some wish categories, read from
@@ -27,6 +29,8 @@ public:
     const QStringList &keys() const { return m_keys; }
     bool isSelected(const QString &key, const QString &option) const;
     void setSelected(const QString &key, const QString &option, bool on);
+    // The note of `key`, for a binding: it stays valid as long as these
+    // answers, whatever other notes are added.
     QString *note(const QString &key) { return &m_notes[key]; }
 
     friend bool operator==(const WishAnswers &, const WishAnswers &) = default;
@@ -34,5 +38,6 @@ public:
 private:
     QStringList m_keys;
     QHash<QString, OrderedStringSet> m_selected;
-    QHash<QString, QString> m_notes;
+    // Node-based: a note's address never moves (a QHash moves its values when it grows).
+    std::map<QString, QString> m_notes;
 };

@@ -109,7 +109,7 @@ WishPageForm WishPageForm::fromRecord(const HearingFormData &record)
 void WishPageForm::writeTo(HearingFormData &record) const
 {
     wishes.writeTo(record);
-    record.wishOther = joinWishOther(writers, other);
+    record.wishOther = joinWishOther(QStringList(writers.begin(), writers.end()), other);
     record.wishAttachments = attachments;
     record.exteriorImageAttachments = exteriorPaths;
     record.exteriorImageComments.clear();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class HearingFormData;
 
 // The answers of the first wish page and its rules, without widgets: eight
@@ -47,7 +49,9 @@ public:
     void removeExteriorPicture(int index);
 
     WishAnswers wishes;
-    QStringList writers = QStringList(kWriters, QString());
+    // An array, not a list: each text is bound by address and a shared
+    // list would move it on its first write.
+    std::array<QString, kWriters> writers;
     QString other;
     QStringList attachments;
     QStringList exteriorPaths;

@@ -30,8 +30,7 @@ constexpr int kSiteGap = 12;
 } // namespace
 
 BasicInfoScreen::BasicInfoScreen(HearingFormData &record, QWidget *parent)
-    : InterviewPage(record, InterviewSteps::basicInfo, u"基本情報"_s, u"basic"_s, parent)
-    , m_form(BasicInfoForm::fromRecord(record))
+    : FormPage(record, InterviewSteps::basicInfo, u"基本情報"_s, u"basic"_s, parent)
 {
     setObjectName(u"basicInfoScreen"_s);
     addLifestyleCard();
@@ -67,11 +66,6 @@ BasicInfoScreen::BasicInfoScreen(HearingFormData &record, QWidget *parent)
             {.maxLines = 3, .hint = u"例：祖父母同居予定、2世帯住宅、同居予定の家族、ペットの有無・種類等"_s,
              .textInputAction = TextInputAction::Newline});
     addFooter(u"次へ"_s);
-}
-
-void BasicInfoScreen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *BasicInfoScreen::nextPage()

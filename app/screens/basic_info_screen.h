@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app_export.h"
+#include "form_page.h"
 #include "interview/basic_info_form.h"
-#include "interview_page.h"
 
 // Basic information of an interview: the customer, the project site and the
 // family. Leads to the plan overview, or to the land search preferences when
 // there is no project site.
-class POLANICA_APP_EXPORT BasicInfoScreen final : public InterviewPage
+class POLANICA_APP_EXPORT BasicInfoScreen final : public FormPage<BasicInfoForm>
 {
     Q_OBJECT
 
@@ -17,9 +17,7 @@ public:
     Q_DISABLE_COPY_MOVE(BasicInfoScreen)
 
 protected:
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
 
 private:
-    BasicInfoForm m_form;
 };

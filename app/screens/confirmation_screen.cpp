@@ -28,11 +28,6 @@ ConfirmationScreen::ConfirmationScreen(HearingFormData &record, QWidget *parent)
     addFooter(u"保存する"_s);
 }
 
-void ConfirmationScreen::writeForm(HearingFormData &record) const
-{
-    Q_UNUSED(record);
-}
-
 QWidget *ConfirmationScreen::nextPage()
 {
     return nullptr;

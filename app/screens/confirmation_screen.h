@@ -18,7 +18,6 @@ public:
 
 protected:
     // Nothing to copy: the record is complete.
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
     // "保存する".
     void _goNext() override;

@@ -27,8 +27,7 @@ QPushButton *attachButton(const QString &name, const QString &text, QStringView 
 } // namespace
 
 HearingRequestScreen::HearingRequestScreen(HearingFormData &record, QWidget *parent)
-    : InterviewPage(record, InterviewSteps::hearingRequest, u"ポラニカ1"_s, u"wish"_s, parent)
-    , m_form(WishPageForm::fromRecord(record))
+    : WishPage(record, InterviewSteps::hearingRequest, u"ポラニカ1"_s, u"wish"_s, parent)
 {
     setObjectName(u"hearingRequestScreen"_s);
     addLifestyleCard();
@@ -133,11 +132,6 @@ void HearingRequestScreen::_pickExteriorAttachments()
                                       refresh();
                                   });
     }
-}
-
-void HearingRequestScreen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *HearingRequestScreen::nextPage()

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app_export.h"
+#include "wish_page.h"
 #include "interview/wish_page_form.h"
-#include "interview_page.h"
 
 class AttachmentList;
 
 // The first page of wishes ("ポラニカ1"): eight wish categories with the study
 // and family cloak follow-ups and exterior pictures, then the writers' free
 // texts with attached documents. Leads to the second page of wishes.
-class POLANICA_APP_EXPORT HearingRequestScreen final : public InterviewPage
+class POLANICA_APP_EXPORT HearingRequestScreen final : public WishPage<WishPageForm>
 {
     Q_OBJECT
 
@@ -18,7 +18,6 @@ public:
     Q_DISABLE_COPY_MOVE(HearingRequestScreen)
 
 protected:
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
 
 private:
@@ -28,5 +27,4 @@ private:
     void _pickWishAttachments();
     void _pickExteriorAttachments();
 
-    WishPageForm m_form;
 };

@@ -6,8 +6,7 @@
 using namespace Qt::StringLiterals;
 
 HearingRequestStep2Screen::HearingRequestStep2Screen(HearingFormData &record, QWidget *parent)
-    : InterviewPage(record, InterviewSteps::hearingRequest, u"ポラニカ2"_s, u"wish2"_s, parent)
-    , m_form(WishPage2Form::fromRecord(record))
+    : WishPage(record, InterviewSteps::hearingRequest, u"ポラニカ2"_s, u"wish2"_s, parent)
 {
     setObjectName(u"hearingRequestStep2Screen"_s);
     FormSection *plan = addSection(u"予算・入居時期の確認"_s, u"wish2-plan"_s);
@@ -18,11 +17,6 @@ HearingRequestStep2Screen::HearingRequestStep2Screen(HearingFormData &record, QW
     for (const QString &key : WishPage2Form::categoryKeys())
         addWishCategory(m_form.wishes, key);
     addFooter(u"確認へ"_s);
-}
-
-void HearingRequestStep2Screen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *HearingRequestStep2Screen::nextPage()

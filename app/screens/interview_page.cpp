@@ -1,7 +1,6 @@
 #include "interview_page.h"
 
 #include "draft_save_flow.h"
-#include "interview/wish_answers.h"
 #include "models/hearing_form_data.h"
 #include "theme/app_icons.h"
 #include "utils/interview_changes.h"
@@ -37,6 +36,8 @@ InterviewPage::InterviewPage(HearingFormData &record, const InterviewStep &step,
 }
 
 InterviewPage::~InterviewPage() = default;
+
+void InterviewPage::writeForm(HearingFormData &) const {}
 
 bool InterviewPage::hasUnsavedWork() const
 {
@@ -124,23 +125,6 @@ void InterviewPage::setNextCaption(const QString &caption)
         m_busyCaption = caption;
     else
         m_next->setText(caption);
-}
-
-FormSection *InterviewPage::addWishCategory(WishAnswers &answers, const QString &key)
-{
-    const WishCategoryConfig *category = HearingRequestFormHelper::wishCategory(key);
-    Q_ASSERT(category);
-    FormSection *section = addSection(category->title, u"wish-"_s + key);
-    if (!category->options.isEmpty()) {
-        section->line(u"wish-%1-prompt"_s.arg(key), u"当てはまる項目を選択してください（複数選択可）"_s,
-                      AppTypography::bodySmall, AppColors::onSurfaceVariant);
-        section->checkGroup(u"wish-%1-option"_s.arg(key), category->options,
-                            [&answers, key](const QString &option) { return answers.isSelected(key, option); },
-                            [&answers, key](const QString &option, bool on) { answers.setSelected(key, option, on); });
-    }
-    section->text(u"wish-%1-note"_s.arg(key), WishAnswers::noteLabel(key), answers.note(key),
-                  {.maxLines = 2, .hint = WishAnswers::noteHint(key), .textInputAction = TextInputAction::Newline});
-    return section;
 }
 
 LabeledTextField *InterviewPage::_field(FormSection *section, const QString &name, const QString &label,

@@ -18,7 +18,6 @@ class HearingFormData;
 class LabeledTextField;
 class LifestyleReflectionCard;
 class ProgressSpinner;
-class WishAnswers;
 
 // The base of every input page of an interview. A page keeps its answers in
 // a form value (BasicInfoForm, …) bound to its controls by FormSections, and
@@ -57,8 +56,9 @@ protected:
                   const QString &namePrefix, QWidget *parent = nullptr);
 
     // The form as the page holds it, written into `record` (the page's
-    // "copying into the record").
-    virtual void writeForm(HearingFormData &record) const = 0;
+    // "copying into the record"). FormPage writes its form; a page without
+    // answers of its own (the confirmation) writes nothing.
+    virtual void writeForm(HearingFormData &record) const;
     // The page the filled button opens, made by the router; nullptr while it
     // does not exist.
     virtual QWidget *nextPage() = 0;
@@ -73,11 +73,6 @@ protected:
     void addFooter(const QString &nextCaption);
     void setNextCaption(const QString &caption);
     QPushButton *nextButton() const { return m_next; }
-
-    // The card of one wish category: the prompt and a compact check box per
-    // option, then the category's note field (the follow-ups of a category
-    // go into the returned section).
-    FormSection *addWishCategory(WishAnswers &answers, const QString &key);
 
     // A two-line text field whose Enter moves on to the next field, as the
     // land pages ask most of their questions.

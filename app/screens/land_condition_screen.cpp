@@ -14,8 +14,7 @@
 using namespace Qt::StringLiterals;
 
 LandConditionScreen::LandConditionScreen(HearingFormData &record, QWidget *parent)
-    : InterviewPage(record, InterviewSteps::landCondition, u"土地条件入力"_s, u"land"_s, parent)
-    , m_form(LandConditionForm::fromRecord(record))
+    : FormPage(record, InterviewSteps::landCondition, u"土地条件入力"_s, u"land"_s, parent)
 {
     setObjectName(u"landConditionScreen"_s);
     FormSection *s = addSection(u"土地条件（計画地あり）"_s, u"land-section"_s);
@@ -79,11 +78,6 @@ void LandConditionScreen::_pickLandAttachments()
                                   m_form.addAttachments(paths);
                                   refresh();
                               });
-}
-
-void LandConditionScreen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *LandConditionScreen::nextPage()

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app_export.h"
+#include "form_page.h"
 #include "interview/land_condition_form.h"
-#include "interview_page.h"
 
 class AttachmentList;
 // The plot of a customer who has one: where it lies, its area, the sides on
 // which a road runs, its shape and level, an existing building, concerns,
 // the survey wish and attached plot documents. Leads to the first wish page.
-class POLANICA_APP_EXPORT LandConditionScreen final : public InterviewPage
+class POLANICA_APP_EXPORT LandConditionScreen final : public FormPage<LandConditionForm>
 {
     Q_OBJECT
 
@@ -17,12 +17,10 @@ public:
     Q_DISABLE_COPY_MOVE(LandConditionScreen)
 
 protected:
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
 
 private:
     // Lets the user choose plot documents and adds them, each path once.
     void _pickLandAttachments();
 
-    LandConditionForm m_form;
 };

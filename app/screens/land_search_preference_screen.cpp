@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 LandSearchPreferenceScreen::LandSearchPreferenceScreen(HearingFormData &record, bool planOverviewNext,
                                                        QWidget *parent)
-    : InterviewPage(record, InterviewSteps::landSearch, u"土地探し希望入力"_s, u"search"_s, parent)
-    , m_form(LandSearchForm::fromRecord(record))
+    : FormPage(record, InterviewSteps::landSearch, u"土地探し希望入力"_s, u"search"_s, parent)
     , m_planOverviewNext(planOverviewNext)
 {
     setObjectName(u"landSearchPreferenceScreen"_s);
@@ -32,11 +31,6 @@ LandSearchPreferenceScreen::LandSearchPreferenceScreen(HearingFormData &record, 
     s->text(u"search-anxieties"_s, u"土地探しで不安なこと"_s, &m_form.anxieties,
             {.maxLines = 3, .textInputAction = TextInputAction::Newline});
     addFooter(LandSearchForm::nextCaption(planOverviewNext));
-}
-
-void LandSearchPreferenceScreen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *LandSearchPreferenceScreen::nextPage()

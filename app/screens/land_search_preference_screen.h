@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app_export.h"
+#include "form_page.h"
 #include "interview/land_search_form.h"
-#include "interview_page.h"
 
 // The wishes for a plot still to be found: area, school district, transport,
 // land budget and size, sunlight, surroundings and worries. Leads to the plan
 // overview when it comes first, else to the first wish page.
-class POLANICA_APP_EXPORT LandSearchPreferenceScreen final : public InterviewPage
+class POLANICA_APP_EXPORT LandSearchPreferenceScreen final : public FormPage<LandSearchForm>
 {
     Q_OBJECT
 
@@ -16,11 +16,8 @@ public:
     Q_DISABLE_COPY_MOVE(LandSearchPreferenceScreen)
 
 protected:
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
 
 private:
-
-    LandSearchForm m_form;
     const bool m_planOverviewNext;
 };

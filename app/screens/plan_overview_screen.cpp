@@ -20,8 +20,7 @@ HearingFormData &withPlanType(HearingFormData &record)
 } // namespace
 
 PlanOverviewScreen::PlanOverviewScreen(HearingFormData &record, bool fromLandSearch, QWidget *parent)
-    : InterviewPage(withPlanType(record), InterviewSteps::planOverview, u"計画概要"_s, u"plan"_s, parent)
-    , m_form(PlanOverviewForm::fromRecord(record))
+    : FormPage(withPlanType(record), InterviewSteps::planOverview, u"計画概要"_s, u"plan"_s, parent)
     , m_fromLandSearch(fromLandSearch)
 {
     setObjectName(u"planOverviewScreen"_s);
@@ -55,11 +54,6 @@ PlanOverviewScreen::PlanOverviewScreen(HearingFormData &record, bool fromLandSea
 std::function<void()> PlanOverviewScreen::_pickedInto(PlanOverviewForm::Pick pick)
 {
     return [this, pick] { m_form.writePick(pick, record()); };
-}
-
-void PlanOverviewScreen::writeForm(HearingFormData &record) const
-{
-    m_form.writeTo(record);
 }
 
 QWidget *PlanOverviewScreen::nextPage()

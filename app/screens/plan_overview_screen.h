@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app_export.h"
+#include "form_page.h"
 #include "interview/plan_overview_form.h"
-#include "interview_page.h"
 
 // The outline of the building plan: kind of plan, floors, floor area,
 // budget, move-in timing and a memo. Leads to the land page that fits, or to
 // the wish pages when the land search came first.
-class POLANICA_APP_EXPORT PlanOverviewScreen final : public InterviewPage
+class POLANICA_APP_EXPORT PlanOverviewScreen final : public FormPage<PlanOverviewForm>
 {
     Q_OBJECT
 
@@ -18,13 +18,11 @@ public:
     Q_DISABLE_COPY_MOVE(PlanOverviewScreen)
 
 protected:
-    void writeForm(HearingFormData &record) const override;
     QWidget *nextPage() override;
 
 private:
     // A pick of one of the dropdowns goes into the record at once.
     std::function<void()> _pickedInto(PlanOverviewForm::Pick pick);
 
-    PlanOverviewForm m_form;
     const bool m_fromLandSearch;
 };
