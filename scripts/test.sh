@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/fetch-assets.sh
 
+# The folders of app/ include one another one way only.
+python3 scripts/check-include-directions.py
+
 # The optimised build first, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer with the fuzz targets run for a bounded time,
 # then the Windows program, its tests under Wine and its installer.

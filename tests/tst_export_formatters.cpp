@@ -1,8 +1,8 @@
+#include "models/export_formatters.h"
 #include "models/hearing_form_data.h"
+#include "models/hearing_review_helper.h"
+#include "models/hearing_summary_rows.h"
 #include "utils/date_format_jp.h"
-#include "utils/export_formatters.h"
-#include "utils/hearing_review_helper.h"
-#include "utils/hearing_summary_rows.h"
 #include "utils/hearing_value_formatters.h"
 #include "utils/text_util.h"
 

@@ -1,4 +1,6 @@
+#include "models/export_formatters.h"
 #include "models/hearing_form_data.h"
+#include "models/hearing_review_helper.h"
 #include "models/saved_hearing.h"
 #include "services/export_error.h"
 #include "services/export_service.h"
@@ -8,8 +10,6 @@
 #include "support/fake_file_opener.h"
 #include "support/pdf_tools.h"
 #include "support/test_data.h"
-#include "utils/export_formatters.h"
-#include "utils/hearing_review_helper.h"
 #include "utils/json.h"
 #include "utils/text_util.h"
 

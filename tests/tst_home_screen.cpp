@@ -2,12 +2,12 @@
 #include "polanica_app.h"
 #include "screens/home_screen.h"
 #include "screens/interview_router.h"
+#include "screens/lifestyle_resume_card.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/app_window.h"
 #include "support/gui_test_support.h"
 #include "support/in_memory_preferences_store.h"
 #include "utils/json.h"
-#include "widgets/lifestyle_resume_card.h"
 #include "widgets/list_tile.h"
 #include "widgets/navigation_stack.h"
 

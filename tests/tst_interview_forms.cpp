@@ -1,10 +1,10 @@
 #include "interview/basic_info_form.h"
-#include "interview/interview_step.h"
 #include "interview/land_area_input.h"
 #include "interview/land_condition_form.h"
 #include "interview/land_search_form.h"
 #include "interview/plan_overview_form.h"
 #include "models/hearing_form_data.h"
+#include "models/interview_step.h"
 #include "support/fake_clock.h"
 #include "utils/file_path.h"
 

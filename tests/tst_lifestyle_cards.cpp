@@ -1,9 +1,10 @@
+#include "interview/lifestyle_intro_controller.h"
 #include "models/hearing_form_data.h"
 #include "polanica_app.h"
 #include "screens/home_screen.h"
 #include "screens/interview_router.h"
-#include "interview/lifestyle_intro_controller.h"
 #include "screens/lifestyle_intro_screen.h"
+#include "screens/lifestyle_resume_card.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/app_window.h"
 #include "support/gui_test_support.h"
@@ -12,7 +13,6 @@
 #include "widgets/expansion_tile.h"
 #include "widgets/expansion_tile_header.h"
 #include "widgets/lifestyle_reflection_card.h"
-#include "widgets/lifestyle_resume_card.h"
 #include "widgets/list_tile.h"
 #include "widgets/navigation_stack.h"
 #include "widgets/page_scaffold.h"
@@ -56,14 +56,17 @@ void storeDraft(const QString &stage, const QString &opening = u"庭で読書"_s
     LifestyleDraftStore::waitForPendingWrites();
 }
 
-LifestyleReflectionCard::Options cardOptions(bool editButton, bool collapsible, const QString &step,
+LifestyleReflectionCard::Options cardOptions(HearingFormData &record, bool editButton, bool collapsible, const QString &step,
                                              std::function<void()> beforeOpening = {})
 {
     LifestyleReflectionCard::Options options;
     options.editButton = editButton;
     options.collapsible = collapsible;
-    options.step = step;
     options.beforeOpening = std::move(beforeOpening);
+    // What an interview page gives its card: the lifestyle page under its own step.
+    options.revisionPage = [&record, step] {
+        return InterviewRouter::lifestyleIntro(record, LifestyleMode::ReturnToCaller, step);
+    };
     return options;
 }
 
@@ -151,7 +154,7 @@ LifestyleResumeCard *TestLifestyleCards::freshResumeCard()
 void TestLifestyleCards::openFormWithoutAnswers()
 {
     HearingFormData record;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(true, false, u"confirmation"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(record, true, false, u"confirmation"_s));
     showOnPage(card);
 
     QCOMPARE(labelText(card, u"lifestyleReflectionHeading"_s), u"新しい家での一日"_s);
@@ -169,7 +172,7 @@ void TestLifestyleCards::openFormWithAnswers()
     HearingFormData record = recordWithAnswers();
     // Answers changed after the story was fixed.
     record.lifestyleReflection.values = u"ゆっくりした時間"_s;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(false, false, u"basic_info"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(record, false, false, u"basic_info"_s));
     showOnPage(card);
 
     QCOMPARE(labelText(card, u"lifestyleReflectionStory"_s), record.lifestyleReflection.story());
@@ -209,7 +212,7 @@ void TestLifestyleCards::collapsibleForm()
     QFETCH(QString, editLabel);
     HearingFormData record = withAnswers ? recordWithAnswers() : HearingFormData();
     record.lifestyleReflection.storySource = u"an older signature"_s;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(true, true, u"basic_info"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(record, true, true, u"basic_info"_s));
     showOnPage(card);
 
     auto *tile = card->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s);
@@ -234,7 +237,7 @@ void TestLifestyleCards::editReopensTheLifestylePageAndRebuildsOnReturn()
     int copies = 0;
     int depthWhenCopied = 0;
     auto *card = new LifestyleReflectionCard(
-        record, cardOptions(true, true, u"hearing_request"_s, [&] {
+        record, cardOptions(record, true, true, u"hearing_request"_s, [&] {
             // The calling page copies its controls before the page opens.
             depthWhenCopied = stack()->depth();
             ++copies;

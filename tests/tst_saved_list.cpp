@@ -3,9 +3,10 @@
 #include "saved/saved_answers_filter.h"
 #include "saved/saved_answers_model.h"
 #include "saved/saved_list.h"
-#include "saved/search_text.h"
 #include "services/folder_opening.h"
+#include "services/list_columns.h"
 #include "utils/json.h"
+#include "utils/search_text.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -85,7 +86,7 @@ void TestSavedList::draftSiteLabel()
 {
     QFETCH(QByteArray, basicInfo);
     QFETCH(QString, label);
-    QCOMPARE(SavedList::_buildDraftSiteLabel(Json::parse(basicInfo.toStdString())), label);
+    QCOMPARE(ListColumns::_buildDraftSiteLabel(Json::parse(basicInfo.toStdString())), label);
 }
 
 void TestSavedList::attachments_data()
@@ -105,7 +106,7 @@ void TestSavedList::attachments()
 {
     QFETCH(QByteArray, planOverview);
     QFETCH(QStringList, paths);
-    QCOMPARE(SavedList::_extractAttachments(Json::parse(planOverview.toStdString())), paths);
+    QCOMPARE(ListColumns::_extractAttachments(Json::parse(planOverview.toStdString())), paths);
 }
 
 void TestSavedList::rowsOfEachKind()

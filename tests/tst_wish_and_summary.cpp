@@ -1,7 +1,7 @@
 #include "interview/wish_page2_form.h"
 #include "interview/wish_page_form.h"
 #include "models/hearing_form_data.h"
-#include "utils/hearing_summary_rows.h"
+#include "models/hearing_summary_rows.h"
 
 #include <QTest>
 

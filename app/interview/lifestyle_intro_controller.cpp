@@ -2,8 +2,8 @@
 
 #include "lifestyle_intro_host.h"
 #include "models/hearing_form_data.h"
+#include "models/interview_changes.h"
 #include "services/lifestyle_draft_store.h"
-#include "utils/interview_changes.h"
 #include "utils/text_util.h"
 #include "utils/uuid_generator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interview_step.h"
+#include "models/interview_step.h"
 
 #include <QObject>
 #include <QString>

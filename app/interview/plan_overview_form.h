@@ -1,6 +1,6 @@
 #pragma once
 
-#include "choice.h"
+#include "models/choice.h"
 
 #include <QString>
 

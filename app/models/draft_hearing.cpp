@@ -1,6 +1,6 @@
 #include "draft_hearing.h"
 
-#include "interview/interview_step.h"
+#include "interview_step.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 

@@ -1,7 +1,7 @@
 #include "saved_answers_filter.h"
 
 #include "saved_answers_model.h"
-#include "search_text.h"
+#include "utils/search_text.h"
 
 SavedAnswersFilter::SavedAnswersFilter(QObject *parent)
     : QSortFilterProxyModel(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "saved_list_entry.h"
-#include "search_text.h"
+#include "utils/search_text.h"
 
 #include <QCollator>
 #include <QSortFilterProxyModel>

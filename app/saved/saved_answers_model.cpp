@@ -1,7 +1,7 @@
 #include "saved_answers_model.h"
 
-#include "search_text.h"
 #include "utils/date_format_jp.h"
+#include "utils/search_text.h"
 #include "utils/text_util.h"
 
 #include <QThreadPool>

@@ -1,8 +1,8 @@
 #include "confirmation_screen.h"
 
 #include "models/hearing_form_data.h"
+#include "models/interview_changes.h"
 #include "services/export_service.h"
-#include "utils/interview_changes.h"
 #include "widgets/app_dialog.h"
 #include "widgets/hearing_form_summary.h"
 #include "widgets/navigation_stack.h"

@@ -1,7 +1,7 @@
 #include "draft_save_flow.h"
 
+#include "desktop/draft_save_pdf_prompt.h"
 #include "services/draft_save_action.h"
-#include "services/draft_save_pdf_prompt.h"
 #include "widgets/navigation_stack.h"
 #include "widgets/snack_bar.h"
 

@@ -1,9 +1,10 @@
 #include "interview_page.h"
 
 #include "draft_save_flow.h"
+#include "interview_router.h"
 #include "models/hearing_form_data.h"
+#include "models/interview_changes.h"
 #include "theme/app_icons.h"
-#include "utils/interview_changes.h"
 #include "widgets/app_accessibility.h"
 #include "widgets/app_buttons.h"
 #include "widgets/form_section.h"
@@ -53,7 +54,9 @@ LifestyleReflectionCard *InterviewPage::addLifestyleCard(bool open)
     LifestyleReflectionCard::Options options;
     options.editButton = true;
     options.collapsible = !open;
-    options.step = m_step.idText();
+    options.revisionPage = [this] {
+        return InterviewRouter::lifestyleIntro(m_record, LifestyleMode::ReturnToCaller, m_step.idText());
+    };
     if (!open)
         options.beforeOpening = [this] { _syncToData(); };
     auto *card = new LifestyleReflectionCard(m_record, std::move(options));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "interview/interview_step.h"
+#include "models/interview_step.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/unsaved_work.h"
 

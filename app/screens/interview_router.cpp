@@ -1,7 +1,8 @@
 #include "interview_router.h"
 
 #include "models/hearing_form_data.h"
-#include "interview/interview_step.h"
+#include "models/interview_changes.h"
+#include "models/interview_step.h"
 #include "screens/basic_info_screen.h"
 #include "screens/confirmation_screen.h"
 #include "screens/hearing_request_screen.h"
@@ -12,7 +13,6 @@
 #include "screens/plan_overview_screen.h"
 #include "screens/saved_hearing_detail_screen.h"
 #include "screens/saved_hearings_list_screen.h"
-#include "utils/interview_changes.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app_export.h"
-#include "interview/interview_step.h"
 #include "interview/lifestyle_intro_host.h"
+#include "models/interview_step.h"
 #include "widgets/page_scaffold.h"
 
 #include <QList>

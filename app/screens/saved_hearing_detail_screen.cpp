@@ -1,9 +1,9 @@
 #include "saved_hearing_detail_screen.h"
 
+#include "models/hearing_review_helper.h"
 #include "services/export_service.h"
 #include "services/file_opening.h"
 #include "utils/file_path.h"
-#include "utils/hearing_review_helper.h"
 #include "widgets/app_buttons.h"
 #include "widgets/app_text.h"
 #include "widgets/hearing_form_summary.h"

@@ -10,6 +10,7 @@
 #include "services/file_dialog_service.h"
 #include "services/folder_opening.h"
 #include "services/hearing_storage.h"
+#include "services/list_columns.h"
 #include "services/preferences_store.h"
 #include "services/sqlite_preferences_store.h"
 #include "theme/app_icons.h"
@@ -414,7 +415,7 @@ void SavedHearingsListScreen::_openAttachments(int row)
         return;
     }
     const auto show = [this](const auto &record) {
-        _showAttachmentsDialog(SavedList::_extractAttachments(record.planOverview()));
+        _showAttachmentsDialog(ListColumns::_extractAttachments(record.planOverview()));
     };
     if (entry.isDraft())
         withRecord<DraftHearing>(row, u"一時保存の回答を読み込めませんでした"_s, show);

@@ -1,7 +1,7 @@
 #include "draft_save_action.h"
 
 #include "draft_hearing_storage.h"
-#include "utils/interview_changes.h"
+#include "models/interview_changes.h"
 
 void DraftSaveAction::save(QObject *context, HearingFormData &record, const QString &step,
                            std::function<void(Outcome)> done)

@@ -4,10 +4,10 @@
 #include "export_error.h"
 #include "file_dialog_service.h"
 #include "file_opener.h"
+#include "models/export_formatters.h"
 #include "pdf/customer_pdf_content.h"
 #include "pdf/customer_pdf_document.h"
 #include "pdf/pdf_fonts.h"
-#include "utils/export_formatters.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "record_rows.h"
 
+#include "list_columns.h"
 #include "preferences_store_error.h"
-#include "saved/saved_list.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 
@@ -23,7 +23,7 @@ template <typename Record>
 RecordColumns columnsOrTime(const Record &record, const LocalDateTime &time, const QString &step)
 {
     try {
-        return SavedList::columnsOf(record);
+        return ListColumns::of(record);
     } catch (const std::exception &) {
         RecordColumns columns;
         columns.updatedAt = time.toIsoString();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "interview/choice.h"
+#include "models/choice.h"
 #include "text_field_options.h"
 #include "theme/app_colors.h"
 #include "theme/app_typography.h"

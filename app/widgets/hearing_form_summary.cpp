@@ -1,10 +1,10 @@
 #include "hearing_form_summary.h"
 
 #include "app_text.h"
-#include "lifestyle_reflection_card.h"
 #include "models/hearing_form_data.h"
+#include "models/hearing_summary_rows.h"
 #include "section_card.h"
-#include "utils/hearing_summary_rows.h"
+#include "widgets/lifestyle_reflection_card.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,15 +1,14 @@
 #include "lifestyle_reflection_card.h"
 
-#include "app_buttons.h"
-#include "app_text.h"
-#include "card.h"
-#include "expansion_tile.h"
-#include "list_tile.h"
 #include "models/hearing_form_data.h"
-#include "navigation_stack.h"
-#include "screens/interview_router.h"
 #include "theme/app_icons.h"
 #include "utils/text_util.h"
+#include "widgets/app_buttons.h"
+#include "widgets/app_text.h"
+#include "widgets/card.h"
+#include "widgets/expansion_tile.h"
+#include "widgets/list_tile.h"
+#include "widgets/navigation_stack.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -159,7 +158,7 @@ void LifestyleReflectionCard::openForRevision()
         return;
     if (m_options.beforeOpening)
         m_options.beforeOpening();
-    QWidget *page = InterviewRouter::lifestyleIntro(m_record, LifestyleMode::ReturnToCaller, m_options.step);
+    QWidget *page = m_options.revisionPage ? m_options.revisionPage() : nullptr;
     if (!page)
         return;
     // Only the card shows what the lifestyle page changed.

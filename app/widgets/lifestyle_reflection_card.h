@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app_export.h"
-#include "interview/interview_step.h"
 
 #include <QString>
 #include <QWidget>
@@ -25,12 +24,13 @@ public:
     {
         bool editButton = false;
         bool collapsible = false;
-        // Step identifier of the page the card sits on; the lifestyle page
-        // records it as the stage of the drafts it saves in return mode.
-        QString step = InterviewSteps::basicInfo.idText();
         // Runs just before the lifestyle page opens, so the page can copy its
         // controls into the record.
         std::function<void()> beforeOpening;
+        // Makes the lifestyle page the edit button opens (the page the card
+        // sits on knows which, and under which step its drafts go); nullptr
+        // opens nothing.
+        std::function<QWidget *()> revisionPage;
     };
 
     LifestyleReflectionCard(HearingFormData &record, Options options, QWidget *parent = nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "interview/choice.h"
+#include "models/choice.h"
 
 #include <QList>
 #include <QString>

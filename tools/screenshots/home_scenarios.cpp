@@ -4,9 +4,9 @@
 
 #include "scene.h"
 
+#include "desktop/draft_save_pdf_prompt.h"
 #include "models/draft_hearing.h"
 #include "screens/home_screen.h"
-#include "services/draft_save_pdf_prompt.h"
 #include "services/lifestyle_draft_store.h"
 #include "utils/json.h"
 #include "widgets/app_dialog.h"
@@ -164,7 +164,6 @@ QList<Scenario> homeScenarios()
              record.phone = u"090-1234-5678"_s;
              LifestyleReflectionCard::Options open;
              open.editButton = true;
-             open.step = u"confirmation"_s;
              auto *openCard = new LifestyleReflectionCard(record, open);
 
              auto *cards = new PageScaffold(u"仮確認"_s);

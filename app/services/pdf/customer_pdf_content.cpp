@@ -1,9 +1,9 @@
 #include "customer_pdf_content.h"
 
+#include "models/export_formatters.h"
 #include "models/hearing_form_data.h"
+#include "models/hearing_review_helper.h"
 #include "utils/date_format_jp.h"
-#include "utils/export_formatters.h"
-#include "utils/hearing_review_helper.h"
 #include "utils/text_util.h"
 
 using namespace Qt::StringLiterals;

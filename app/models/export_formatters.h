@@ -1,7 +1,7 @@
 #pragma once
 
-#include "local_date_time.h"
-#include "row.h"
+#include "utils/local_date_time.h"
+#include "utils/row.h"
 
 #include <QString>
 

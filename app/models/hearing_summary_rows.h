@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row.h"
+#include "utils/row.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "hearing_review_helper.h"
 
 #include "models/hearing_form_data.h"
-#include "row.h"
-#include "text_util.h"
+#include "utils/row.h"
+#include "utils/text_util.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "lifestyle_resume_card.h"
 
-#include "app_buttons.h"
-#include "app_dialog.h"
-#include "app_text.h"
-#include "card.h"
-#include "message_dialog_width.h"
-#include "navigation_stack.h"
 #include "screens/interview_router.h"
 #include "services/lifestyle_draft_store.h"
 #include "theme/app_icons.h"
+#include "widgets/app_buttons.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text.h"
+#include "widgets/card.h"
+#include "widgets/message_dialog_width.h"
+#include "widgets/navigation_stack.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "hearing_summary_rows.h"
 
-#include "hearing_value_formatters.h"
 #include "models/hearing_form_data.h"
-#include "text_util.h"
+#include "utils/hearing_value_formatters.h"
+#include "utils/text_util.h"
 
 #include <QDate>
 #include <QRegularExpression>

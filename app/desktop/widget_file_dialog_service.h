@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_dialog_service.h"
+#include "services/file_dialog_service.h"
 
 // The file dialogs of Qt Widgets, native where the platform has them. The
 // application library installs it as the current service when the

@@ -1,9 +1,9 @@
 #include "export_formatters.h"
 
 #include "hearing_review_helper.h"
-#include "hearing_value_formatters.h"
 #include "models/hearing_form_data.h"
-#include "text_util.h"
+#include "utils/hearing_value_formatters.h"
+#include "utils/text_util.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,0 +1,101 @@
+#include "list_columns.h"
+
+#include "utils/json.h"
+#include "utils/search_text.h"
+#include "utils/text_util.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ListColumns {
+
+namespace {
+
+QString textOf(const Json &section, std::string_view key)
+{
+    const Json *value = JsonUtil::member(section, key);
+    if (!value || value->is_null() || value->is_object() || value->is_array())
+        return {};
+    return JsonUtil::scalarText(*value);
+}
+
+bool isTrue(const Json &section, std::string_view key)
+{
+    const Json *value = JsonUtil::member(section, key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+QString searchTextOf(const RecordColumns &columns)
+{
+    QString text = SearchText::fold(QString(columns.name + u'\n' + columns.telephone + u'\n' + columns.site));
+    if (!columns.furigana.isEmpty())
+        text += u'\n' + SearchText::fold(columns.furigana);
+    return text;
+}
+
+QString furiganaOf(const Json &basicInfo)
+{
+    const Json *reading = JsonUtil::member(basicInfo, "customerFurigana");
+    return reading && reading->is_string() ? JsonUtil::scalarText(*reading) : QString();
+}
+
+} // namespace
+
+QString _buildDraftSiteLabel(const Json &basicInfo)
+{
+    if (isTrue(basicInfo, "projectSiteMissing"))
+        return u"計画地なし"_s;
+    if (isTrue(basicInfo, "projectSiteSameAsCurrent")) {
+        const QString address = TextUtil::trimmed(textOf(basicInfo, "currentAddress"));
+        return address.isEmpty() ? u"現住所と同じ"_s : u"現住所と同じ（"_s + address + u"）"_s;
+    }
+    const QString site = TextUtil::trimmed(textOf(basicInfo, "projectSite"));
+    return site.isEmpty() ? u"計画地未入力"_s : site;
+}
+
+QStringList _extractAttachments(const Json &planOverview)
+{
+    QStringList paths;
+    const Json *list = JsonUtil::member(planOverview, "landAttachments");
+    if (!list || !list->is_array())
+        return paths;
+    for (const Json &element : *list) {
+        const QString text = element.is_null() ? QString()
+                             : element.is_string() ? JsonUtil::toQString(element.get_ref<const std::string &>())
+                                                   : QString::fromStdString(JsonUtil::dump(element));
+        if (!TextUtil::trimmed(text).isEmpty())
+            paths.append(text);
+    }
+    return paths;
+}
+
+RecordColumns of(const SavedHearing &saved)
+{
+    RecordColumns columns;
+    columns.name = saved.displayCustomerName();
+    columns.furigana = furiganaOf(saved.basicInfo());
+    columns.telephone = textOf(saved.basicInfo(), "phone");
+    columns.phoneDigits = SearchText::digits(columns.telephone);
+    columns.site = saved.displayProjectSite();
+    columns.updatedAt = saved.createdAt().toIsoString();
+    columns.attachments = int(_extractAttachments(saved.planOverview()).size());
+    columns.searchText = searchTextOf(columns);
+    return columns;
+}
+
+RecordColumns of(const DraftHearing &draft)
+{
+    RecordColumns columns;
+    const QString name = TextUtil::trimmed(textOf(draft.basicInfo(), "customerName"));
+    columns.name = name.isEmpty() ? u"お名前未入力"_s : name;
+    columns.furigana = furiganaOf(draft.basicInfo());
+    columns.telephone = draft.phoneKey();
+    columns.phoneDigits = SearchText::digits(columns.telephone);
+    columns.site = _buildDraftSiteLabel(draft.basicInfo());
+    columns.updatedAt = draft.updatedAt().toIsoString();
+    columns.step = draft.step();
+    columns.attachments = int(_extractAttachments(draft.planOverview()).size());
+    columns.searchText = searchTextOf(columns);
+    return columns;
+}
+
+} // namespace ListColumns
