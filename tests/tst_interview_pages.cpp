@@ -1,4 +1,7 @@
 #include "screens/basic_info_screen.h"
+#include "screens/confirmation_screen.h"
+#include "screens/hearing_request_screen.h"
+#include "screens/hearing_request_step2_screen.h"
 #include "screens/interview_router.h"
 #include "screens/land_condition_screen.h"
 #include "screens/land_search_preference_screen.h"
@@ -434,20 +437,31 @@ void TestInterviewPages::routing()
     QCOMPARE(top->findChild<QPushButton *>(nextPrefix + u"-next"_s)->text(), nextCaption);
 }
 
+// Every interview page's draft button saves under the page's step, and a
+// draft of that step resumes where the interview continues.
 void TestInterviewPages::draftSavesUnderThePageStep_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("step");
-    QTest::newRow("basic info") << u"basic"_s << u"basic_info"_s;
-    QTest::newRow("plan overview") << u"plan"_s << u"plan_overview"_s;
-    QTest::newRow("land condition") << u"land"_s << u"land_condition"_s;
-    QTest::newRow("land search") << u"search"_s << u"land_search"_s;
+    QTest::addColumn<QByteArray>("resumesOn");
+    const auto row = [](const char *name, const QString &prefix, const InterviewStep &step, const char *resumesOn) {
+        QTest::newRow(name) << prefix << step.idText() << QByteArray(resumesOn);
+    };
+    row("basic info", u"basic"_s, InterviewSteps::basicInfo, "BasicInfoScreen");
+    row("plan overview", u"plan"_s, InterviewSteps::planOverview, "PlanOverviewScreen");
+    row("land condition", u"land"_s, InterviewSteps::landCondition, "LandConditionScreen");
+    row("land search", u"search"_s, InterviewSteps::landSearch, "LandSearchPreferenceScreen");
+    // Both wish pages are one step: a draft of either resumes on the first.
+    row("wish 1", u"wish"_s, InterviewSteps::hearingRequest, "HearingRequestScreen");
+    row("wish 2", u"wish2"_s, InterviewSteps::hearingRequest, "HearingRequestScreen");
+    row("confirmation", u"confirm"_s, InterviewSteps::confirmation, "ConfirmationScreen");
 }
 
 void TestInterviewPages::draftSavesUnderThePageStep()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, step);
+    QFETCH(QByteArray, resumesOn);
     HearingFormData &record = m_fixture->record();
     record.phone = u"090-1234-5678"_s;
     QWidget *page = nullptr;
@@ -457,14 +471,18 @@ void TestInterviewPages::draftSavesUnderThePageStep()
         page = makePage(PageKind::PlanOverview, record);
     else if (prefix == u"land")
         page = makePage(PageKind::LandCondition, record);
-    else
+    else if (prefix == u"search")
         page = makePage(PageKind::LandSearch, record);
+    else if (prefix == u"wish")
+        page = new HearingRequestScreen(record);
+    else if (prefix == u"wish2")
+        page = new HearingRequestStep2Screen(record);
+    else
+        page = new ConfirmationScreen(record);
     m_fixture->push(page);
-    const QByteArray pageClass = page->metaObject()->className();
     GuiTest::checkDraftSavedUnder(*m_fixture, page, prefix, step);
-    // A draft of this step resumes on this page.
     std::unique_ptr<QWidget> resumed(InterviewRouter::forDraftStage(record, step));
-    QCOMPARE(QByteArray(resumed->metaObject()->className()), pageClass);
+    QCOMPARE(QByteArray(resumed->metaObject()->className()), resumesOn);
 }
 
 QTEST_MAIN(TestInterviewPages)

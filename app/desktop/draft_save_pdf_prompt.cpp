@@ -46,9 +46,7 @@ void DraftSavePdfPrompt::showAfterDraftSave(QWidget *page, const HearingFormData
             }
             ExportService::instance().exportPdf(
                 Clock::current().nowLocal(), saved->customerName, *saved, page,
-                [page, finish](StoreResult<bool> result) {
-                    if (!NavigationStack::isMounted(page))
-                        return;
+                NavigationStack::whileMounted(page, [page, finish](StoreResult<bool> result) {
                     if (!result) {
                         // The draft is saved, the PDF is not: say so, and
                         // keep the page open rather than look finished.
@@ -59,7 +57,7 @@ void DraftSavePdfPrompt::showAfterDraftSave(QWidget *page, const HearingFormData
                     SnackBar::showMessage(page, result.value() ? u"PDFを保存しました"_s
                                                                : u"PDF保存をキャンセルしました"_s);
                     finish(true);
-                });
+                }));
         });
     dialog->setObjectName(u"draftSavedDialog"_s);
 }

@@ -40,7 +40,7 @@ public:
 
     // The draft stage while working on this page in normal mode, and the one
     // recorded when it hands over to basic information.
-    static constexpr QStringView kLifestyleStage = u"lifestyle";
+    static constexpr QStringView kLifestyleStage = InterviewSteps::lifestyle.id;
     static constexpr QStringView kBasicInfoStage = InterviewSteps::basicInfo.id;
 
     // The companion chips of step 2 and the person chips of a family entry.

@@ -43,9 +43,7 @@ void ConfirmationScreen::_onSave()
     if (isBusy())
         return;
     setBusy(true);
-    m_save.save(this, record(), [this](HearingSaveAction::Outcome outcome) {
-        if (!NavigationStack::isMounted(this))
-            return;
+    m_save.save(this, record(), NavigationStack::whileMounted(this, [this](HearingSaveAction::Outcome outcome) {
         if (!outcome.stored) {
             setBusy(false);
             SnackBar::showMessage(this, outcome.message);
@@ -73,7 +71,7 @@ void ConfirmationScreen::_onSave()
                     _finish();
                 });
         });
-    });
+    }));
 }
 
 void ConfirmationScreen::_askPdfExportForCustomer(bool update, std::function<void(bool)> answered)

@@ -31,9 +31,7 @@ void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const 
     page->setProperty(kRunningProperty, true);
 
     HearingFormData *saved = &record;
-    DraftSaveAction::save(page, record, step, [page, saved, finished](DraftSaveAction::Outcome outcome) {
-        if (!NavigationStack::isMounted(page))
-            return;
+    const auto afterSave = [page, saved, finished](DraftSaveAction::Outcome outcome) {
         switch (outcome.kind) {
         case DraftSaveAction::Outcome::Kind::Saved:
             DraftSavePdfPrompt::showAfterDraftSave(page, *saved, [page, finished](bool completed) {
@@ -50,5 +48,6 @@ void DraftSaveFlow::saveAndGoHome(QWidget *page, HearingFormData &record, const 
             SnackBar::showMessage(page, outcome.message);
             return;
         }
-    });
+    };
+    DraftSaveAction::save(page, record, step, NavigationStack::whileMounted(page, afterSave));
 }

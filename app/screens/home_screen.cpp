@@ -273,9 +273,8 @@ void HomeScreen::resumeWithDigits(const QString &text)
         return;
     }
 
-    m_storage.searchByPhoneLast4(digits, this, [this](StoreResult<QList<DraftHearing>> result) {
-        if (!NavigationStack::isMounted(this))
-            return;
+    m_storage.searchByPhoneLast4(
+        digits, this, NavigationStack::whileMounted(this, [this](StoreResult<QList<DraftHearing>> result) {
         if (!result) {
             _showErrorDialog(kUnreadableMessage);
             return;
@@ -298,7 +297,7 @@ void HomeScreen::resumeWithDigits(const QString &text)
             chooseDraft(drafts, open);
         else
             open(nullptr);
-    });
+    }));
 }
 
 void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<void(const DraftHearing *)> chosen)
@@ -337,12 +336,10 @@ void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<vo
     dialog->addButton(u"キャンセル"_s, AppDialog::ButtonKind::Text, kCancel)->setObjectName(u"draftChoiceCancel"_s);
 
     connect(dialog, &QDialog::finished, this,
-            [this, drafts, chosen = std::move(chosen)](int result) {
-                if (!NavigationStack::isMounted(this))
-                    return;
+            NavigationStack::whileMounted(this, [this, drafts, chosen = std::move(chosen)](int result) {
                 const qsizetype index = result - kFirstChoice;
                 chosen(index >= 0 && index < drafts.size() ? &drafts.at(index) : nullptr);
-            });
+            }));
     dialog->open();
 }
 

@@ -48,9 +48,8 @@ LifestyleResumeCard::~LifestyleResumeCard() = default;
 void LifestyleResumeCard::_reload()
 {
     // The store keeps the one profile in use; m_profileId names it.
-    LifestyleDraftStore::load(this, [this](StoreResult<std::optional<LifestyleDraft>> result) {
-        if (!NavigationStack::isMounted(this))
-            return;
+    LifestyleDraftStore::load(
+        this, NavigationStack::whileMounted(this, [this](StoreResult<std::optional<LifestyleDraft>> result) {
         if (result) {
             std::optional<LifestyleDraft> loaded = result.takeValue();
             // Unchanged: the buttons stay, and the keyboard focus on them.
@@ -67,7 +66,7 @@ void LifestyleResumeCard::_reload()
         }
         rebuild();
         Q_EMIT reloaded();
-    });
+    }));
 }
 
 void LifestyleResumeCard::_resume()
@@ -95,16 +94,15 @@ void LifestyleResumeCard::_delete()
         true, this, [this](int answer) {
             if (answer != kDelete)
                 return;
-            LifestyleDraftStore::clear(std::nullopt, this, [this](StoreResult<void> result) {
-                if (!NavigationStack::isMounted(this))
-                    return;
+            LifestyleDraftStore::clear(
+                std::nullopt, this, NavigationStack::whileMounted(this, [this](StoreResult<void> result) {
                 if (!result) {
                     m_loadFailed = true;
                     rebuild();
                     return;
                 }
                 _reload();
-            });
+            }));
         });
     dialog->setObjectName(u"lifestyleDeleteDialog"_s);
     dialog->setDialogWidth(messageDialogWidth(message));

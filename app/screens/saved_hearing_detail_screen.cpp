@@ -129,16 +129,14 @@ SavedHearingDetailScreen::SavedHearingDetailScreen(SavedHearing saved, QWidget *
 void SavedHearingDetailScreen::_runExport()
 {
     ExportService::instance().exportPdf(m_saved.createdAt(), m_saved.displayCustomerName(), m_record, this,
-                                        [this](StoreResult<bool> written) {
-                                            if (!NavigationStack::isMounted(this))
-                                                return;
+                                        NavigationStack::whileMounted(this, [this](StoreResult<bool> written) {
                                             if (!written)
                                                 SnackBar::showMessage(this, u"PDFを保存できませんでした"_s);
                                             else if (written.value())
                                                 SnackBar::showMessage(this, u"PDFを保存しました"_s);
                                             else
                                                 SnackBar::showMessage(this, u"保存をキャンセルしました"_s);
-                                        });
+                                        }));
 }
 
 void SavedHearingDetailScreen::_openAttachment(const QString &path)

@@ -390,15 +390,14 @@ void SavedHearingsListScreen::askToDelete(const SavedListEntry &entry, const QSt
         this, [this, entry](int answer) {
             if (answer != Yes)
                 return;
-            const auto deleted = [this, draft = entry.isDraft()](StoreResult<void> result) {
-                if (!NavigationStack::isMounted(this))
-                    return;
+            const auto deleted =
+                NavigationStack::whileMounted(this, [this, draft = entry.isDraft()](StoreResult<void> result) {
                 _refresh();
                 if (!result)
                     SnackBar::showMessage(this, u"削除できませんでした"_s);
                 else
                     SnackBar::showMessage(this, draft ? u"一時保存を削除しました"_s : u"削除しました"_s);
-            };
+            });
             if (!entry.isDraft())
                 HearingStorage::instance().remove(entry.key, this, deleted);
             else
@@ -542,29 +541,25 @@ void SavedHearingsListScreen::_saveBackup()
         return;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = DataBackupService::suggestedFileName(Clock::current().nowLocal().date());
+    const auto afterSave = NavigationStack::whileMounted(this, [this](StoreResult<QString> saved) {
+        setBackupBusy(false);
+        if (!saved) {
+            inform(u"backupFailedDialog"_s, u"バックアップを保存できませんでした"_s, saved.errorMessage());
+            return;
+        }
+        const QString path = QDir::toNativeSeparators(saved.value());
+        inform(u"backupSavedDialog"_s, u"バックアップを保存しました"_s,
+               u"この端末の保存した回答と一時保存をすべて、次のファイルに保存しました。\n"_s + path, path);
+    });
     dialogs->getSaveFileName(documents.isEmpty() ? name : documents + u'/' + name, backupFileType(), this,
-                             [this](std::optional<QString> chosen) {
+                             [this, afterSave](std::optional<QString> chosen) {
                                  if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
                                      return;
                                  QString target = *chosen;
                                  if (QFileInfo(target).suffix().isEmpty())
                                      target += u'.' + DataBackup::kExtension;
                                  setBackupBusy(true);
-                                 DataBackupService::save(target, this, [this](StoreResult<QString> saved) {
-                                     if (!NavigationStack::isMounted(this))
-                                         return;
-                                     setBackupBusy(false);
-                                     if (!saved) {
-                                         inform(u"backupFailedDialog"_s, u"バックアップを保存できませんでした"_s,
-                                                saved.errorMessage());
-                                         return;
-                                     }
-                                     const QString path = QDir::toNativeSeparators(saved.value());
-                                     inform(u"backupSavedDialog"_s, u"バックアップを保存しました"_s,
-                                            u"この端末の保存した回答と一時保存をすべて、次のファイルに保存しました。\n"_s
-                                                + path,
-                                            path);
-                                 });
+                                 DataBackupService::save(target, this, afterSave);
                              });
 }
 
@@ -582,9 +577,8 @@ void SavedHearingsListScreen::_restoreBackup()
         if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
             return;
         setBackupBusy(true);
-        DataBackupService::inspect(*chosen, this, [this](StoreResult<DataBackupService::Offer> offer) {
-            if (!NavigationStack::isMounted(this))
-                return;
+        DataBackupService::inspect(
+            *chosen, this, NavigationStack::whileMounted(this, [this](StoreResult<DataBackupService::Offer> offer) {
             setBackupBusy(false);
             if (!offer) {
                 inform(u"restoreRefusedDialog"_s, u"復元できません"_s, offer.errorMessage());
@@ -612,16 +606,14 @@ void SavedHearingsListScreen::_restoreBackup()
                         _confirmRestore(path);
                 });
             dialog->setObjectName(u"restoreConfirmDialog"_s);
-        });
+        }));
     });
 }
 
 void SavedHearingsListScreen::_confirmRestore(const QString &path)
 {
     setBackupBusy(true);
-    DataBackupService::restore(path, this, [this](StoreResult<QString> restored) {
-        if (!NavigationStack::isMounted(this))
-            return;
+    DataBackupService::restore(path, this, NavigationStack::whileMounted(this, [this](StoreResult<QString> restored) {
         setBackupBusy(false);
         if (!restored) {
             inform(u"restoreFailedDialog"_s, u"復元できませんでした"_s, restored.errorMessage());
@@ -632,5 +624,5 @@ void SavedHearingsListScreen::_confirmRestore(const QString &path)
         const QString kept = QDir::toNativeSeparators(restored.value());
         inform(u"restoredDialog"_s, u"バックアップから復元しました"_s,
                u"復元する前のデータは、次のファイルに控えとして残してあります。\n"_s + kept, kept);
-    });
+    }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lifestyle_draft.h"
+#include "models/interview_step.h"
 #include "store_result.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ public:
     LifestyleDraftStore() = delete;
 
     static constexpr QStringView kProfileId = u"common";
-    static constexpr QStringView kLifestyleStage = u"lifestyle";
+    static constexpr QStringView kLifestyleStage = InterviewSteps::lifestyle.id;
     static constexpr QStringView kClearFailedMessage = u"下書きを整理できませんでした";
     static constexpr QStringView kReadFailedMessage = u"下書きを読み込めませんでした";
 

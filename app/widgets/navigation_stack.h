@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -60,6 +61,16 @@ public:
     // False once `object` is, or belongs to, a page that has been closed, and
     // for nullptr. Continuations after a wait ask this before they act.
     static bool isMounted(const QObject *object);
+    // `f`, run only while `object` is mounted: the continuation of an
+    // asynchronous step, which a closed page never runs.
+    template <typename F>
+    static auto whileMounted(const QObject *object, F f)
+    {
+        return [object = QPointer<const QObject>(object), f = std::move(f)](auto &&...args) mutable {
+            if (isMounted(object))
+                f(std::forward<decltype(args)>(args)...);
+        };
+    }
 
 Q_SIGNALS:
     void topPageChanged(QWidget *page);
