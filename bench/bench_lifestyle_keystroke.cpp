@@ -132,6 +132,34 @@ void reportPercentiles(benchmark::State &state, std::vector<double> &samples)
     state.counters["p99_ms"] = at(0.99);
 }
 
+// One key into `field` per iteration, timed with what it leaves for later on
+// this thread: the layouts it asked for (a layout may ask its parent's),
+// then the paint of what changed in `window`, which the window's update
+// request would do before the next frame; sent here at once, so no frame
+// timer is waited for. `between` runs untimed after each key.
+template <typename Between>
+void typeKeys(benchmark::State &state, QWidget *field, QWidget *window, Between between)
+{
+    std::vector<double> samples;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuMilliseconds();
+        QTest::keyClick(field, Qt::Key_A);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QEvent paint(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window, &paint);
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += threadCpuMilliseconds() - cpuStart;
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed * 1000.0);
+        between();
+    }
+    reportPercentiles(state, samples);
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+
 // The controller alone: model update, refresh signal, queued save.
 void BM_ControllerKeystroke(benchmark::State &state)
 {
@@ -175,28 +203,7 @@ void BM_PageKeystroke(benchmark::State &state)
     field->moveCursor(QTextCursor::End);
     drain();
 
-    std::vector<double> samples;
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMilliseconds();
-        QTest::keyClick(field, Qt::Key_A);
-        // What the key left for later on this thread: the layouts it asked
-        // for (a layout may ask its parent's), then the paint of what
-        // changed, which the window's update request would do before the
-        // next frame; sent here at once, so no frame timer is waited for.
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QEvent paint(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(&page, &paint);
-        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuMs += threadCpuMilliseconds() - cpuStart;
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed * 1000.0);
-        drain();
-    }
-    reportPercentiles(state, samples);
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    typeKeys(state, field, &page, drain);
 }
 
 // The floor under BM_PageKeystroke: the same key into a bare text field of
@@ -218,24 +225,7 @@ void BM_BareFieldKeystroke(benchmark::State &state)
     field->moveCursor(QTextCursor::End);
     QCoreApplication::processEvents();
 
-    std::vector<double> samples;
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMilliseconds();
-        QTest::keyClick(field, Qt::Key_A);
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QEvent paint(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(&window, &paint);
-        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuMs += threadCpuMilliseconds() - cpuStart;
-        state.SetIterationTime(elapsed);
-        samples.push_back(elapsed * 1000.0);
-        QCoreApplication::processEvents();
-    }
-    reportPercentiles(state, samples);
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    typeKeys(state, field, &window, [] { QCoreApplication::processEvents(); });
 }
 
 } // namespace

@@ -256,12 +256,7 @@ int main(int argc, char **argv)
     // The program's fonts and icons: the cells are shaped and painted as in the window.
     AppTheme::registerAssets(QStringLiteral(POLANICA_BENCH_ASSETS_DIR));
     AppTheme::apply(application);
-    QList<int> sizes;
-    for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(','))
-        if (const int saved = size.trimmed().toInt(); saved > 0)
-            sizes.append(saved);
-    if (sizes.isEmpty())
-        sizes.append(10'000);
+    const QList<int> sizes = BenchData::storeSizes();
     for (const int saved : sizes) {
         benchmark::RegisterBenchmark("BM_OpenList", BM_OpenList)->Arg(saved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
         benchmark::RegisterBenchmark("BM_FilterKeystroke", BM_FilterKeystroke)->Arg(saved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);

@@ -344,12 +344,7 @@ void BM_LifestyleSave(benchmark::State &state)
 int main(int argc, char **argv)
 {
     TimedApplication application(argc, argv);
-    QList<int> sizes;
-    for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(','))
-        if (const int saved = size.trimmed().toInt(); saved > 0)
-            sizes.append(saved);
-    if (sizes.isEmpty())
-        sizes.append(10'000);
+    const QList<int> sizes = BenchData::storeSizes();
     benchmark::RegisterBenchmark("BM_ParseSavedList", BM_ParseSavedList)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ParseDraftMap", BM_ParseDraftMap)->Unit(benchmark::kMillisecond);
     for (const int saved : sizes) {

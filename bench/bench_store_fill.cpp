@@ -39,4 +39,16 @@ void fillStore(PreferencesStore &store, int saved, int drafts)
 #endif
 }
 
+QList<int> storeSizes()
+{
+    QList<int> sizes;
+    for (const QByteArray &size : qgetenv("POLANICA_BENCH_SAVED").split(',')) {
+        if (const int saved = size.trimmed().toInt(); saved > 0)
+            sizes.append(saved);
+    }
+    if (sizes.isEmpty())
+        sizes.append(10'000);
+    return sizes;
+}
+
 } // namespace BenchData

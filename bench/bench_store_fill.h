@@ -2,6 +2,8 @@
 
 #include "services/preferences_store.h"
 
+#include <QList>
+
 namespace BenchData {
 
 // Writes `saved` typical interviews ("id-0", "id-1", …) and `drafts` telephone
@@ -10,5 +12,9 @@ namespace BenchData {
 // on a benchmark's first operation. The memory used to build them is handed
 // back to the system, so that a process's size afterwards is its own.
 void fillStore(PreferencesStore &store, int saved, int drafts);
+
+// The numbers of saved interviews to run at: POLANICA_BENCH_SAVED
+// ("1000,10000,…"), or 10,000.
+QList<int> storeSizes();
 
 } // namespace BenchData
