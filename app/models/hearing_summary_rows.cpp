@@ -1,6 +1,7 @@
 #include "hearing_summary_rows.h"
 
 #include "models/hearing_form_data.h"
+#include "project_site.h"
 #include "utils/hearing_value_formatters.h"
 #include "utils/text_util.h"
 
@@ -60,12 +61,9 @@ namespace HearingSummaryRows {
 
 QString _displayProjectSite(const HearingFormData &record)
 {
-    if (record.projectSiteMissing)
-        return u"なし"_s;
-    if (!record.projectSiteSameAsCurrent)
-        return record.projectSite;
-    const QString address = TextUtil::trimmed(record.currentAddress);
-    return address.isEmpty() ? u"現住所と同じ"_s : u"現住所と同じ（"_s + address + u"）"_s;
+    return ProjectSite::label({record.projectSiteMissing, record.projectSiteSameAsCurrent, record.currentAddress,
+                               record.projectSite},
+                              {.missing = u"なし"_s, .unset = std::nullopt});
 }
 
 QString _formatPhone(QStringView phone)

@@ -1,5 +1,6 @@
 #include "saved_hearing.h"
 
+#include "project_site.h"
 #include "utils/clock.h"
 #include "utils/errors.h"
 #include "utils/text_util.h"
@@ -104,13 +105,6 @@ QString SavedHearing::displayCustomerName() const
 
 QString SavedHearing::displayProjectSite() const
 {
-    if (projectSiteMissing())
-        return u"なし"_s;
-    if (projectSiteSameAsCurrent()) {
-        const QString address = TextUtil::trimmed(currentAddress());
-        return address.isEmpty() ? u"現住所と同じ"_s : u"現住所と同じ（"_s + address + u"）"_s;
-    }
-    if (QString site = TextUtil::trimmed(projectSite()); !site.isEmpty())
-        return site;
-    return u"計画地未入力"_s;
+    return ProjectSite::label({projectSiteMissing(), projectSiteSameAsCurrent(), currentAddress(), projectSite()},
+                              {.missing = u"なし"_s, .unset = u"計画地未入力"_s});
 }

@@ -1,5 +1,6 @@
 #include "list_columns.h"
 
+#include "models/project_site.h"
 #include "utils/json.h"
 #include "utils/search_text.h"
 #include "utils/text_util.h"
@@ -42,14 +43,9 @@ QString furiganaOf(const Json &basicInfo)
 
 QString _buildDraftSiteLabel(const Json &basicInfo)
 {
-    if (isTrue(basicInfo, "projectSiteMissing"))
-        return u"計画地なし"_s;
-    if (isTrue(basicInfo, "projectSiteSameAsCurrent")) {
-        const QString address = TextUtil::trimmed(textOf(basicInfo, "currentAddress"));
-        return address.isEmpty() ? u"現住所と同じ"_s : u"現住所と同じ（"_s + address + u"）"_s;
-    }
-    const QString site = TextUtil::trimmed(textOf(basicInfo, "projectSite"));
-    return site.isEmpty() ? u"計画地未入力"_s : site;
+    return ProjectSite::label({isTrue(basicInfo, "projectSiteMissing"), isTrue(basicInfo, "projectSiteSameAsCurrent"),
+                               textOf(basicInfo, "currentAddress"), textOf(basicInfo, "projectSite")},
+                              {.missing = u"計画地なし"_s, .unset = u"計画地未入力"_s});
 }
 
 QStringList _extractAttachments(const Json &planOverview)
