@@ -39,6 +39,7 @@ private Q_SLOTS:
     void controlsWriteTheirMembers();
     void refreshSetsOnlyWhatDiffers();
     void hiddenRowsTakeNoRoom();
+    void attachmentsFollowTheirMember();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -161,6 +162,23 @@ void TestFormSection::hiddenRowsTakeNoRoom()
     m_section->refresh();
     GuiTest::flushEvents();
     QCOMPARE(last->y(), lastWhenShown);
+}
+
+void TestFormSection::attachmentsFollowTheirMember()
+{
+    QStringList files{u"C:/a/測量図.pdf"_s, u"C:/a/公図.png"_s};
+    AttachmentList *list = m_section->attachments(u"files"_s, AttachmentList::RemoveButton::Text,
+                                                  [&files] { return files; },
+                                                  [&files](int index) { files.removeAt(index); });
+    m_section->refresh();
+    QCOMPARE(list->paths(), files);
+    // A remove button takes its row out of the member, and that is an edit.
+    QSignalSpy edited(m_section, &FormSection::edited);
+    Q_EMIT list->removeRequested(0);
+    QCOMPARE(files, QStringList{u"C:/a/公図.png"_s});
+    QCOMPARE(edited.count(), 1);
+    m_section->refresh();
+    QCOMPARE(list->paths(), files);
 }
 
 QTEST_MAIN(TestFormSection)

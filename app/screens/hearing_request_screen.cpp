@@ -7,7 +7,6 @@
 #include "widgets/attachment_list.h"
 #include "widgets/form_section.h"
 #include "widgets/labeled_text_field.h"
-#include "widgets/navigation_stack.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,15 +48,11 @@ HearingRequestScreen::HearingRequestScreen(HearingFormData &record, QWidget *par
                 attachButton(u"wish-exterior-attach"_s, u"外観参考画像を添付"_s, AppIcons::addPhotoAlternate);
             connect(attach, &QPushButton::clicked, this, &HearingRequestScreen::_pickExteriorAttachments);
             s->add(attach);
-            auto *pictures = new AttachmentList(AttachmentList::RemoveButton::Icon);
-            pictures->setObjectName(u"wish-exterior-pictures"_s);
+            AttachmentList *pictures =
+                s->attachments(u"wish-exterior-pictures"_s, AttachmentList::RemoveButton::Icon,
+                               [this] { return m_form.exteriorPaths; },
+                               [this](int index) { m_form.removeExteriorPicture(index); });
             pictures->setComments(&m_form.exteriorComments, u"この画像のどこが気に入りましたか？（任意）"_s);
-            connect(pictures, &AttachmentList::removeRequested, this, [this](int index) {
-                m_form.removeExteriorPicture(index);
-                refresh();
-            });
-            s->add(pictures, FormSection::kTileGap * 2);
-            s->onRefresh([this, pictures] { pictures->setPaths(m_form.exteriorPaths); });
         }
     }
 
@@ -76,14 +71,8 @@ HearingRequestScreen::HearingRequestScreen(HearingFormData &record, QWidget *par
     QPushButton *attach = attachButton(u"wish-attach"_s, u"資料を添付する"_s, AppIcons::attachFile);
     connect(attach, &QPushButton::clicked, this, &HearingRequestScreen::_pickWishAttachments);
     free->add(attach, FormSection::kTileGap * 2);
-    auto *documents = new AttachmentList(AttachmentList::RemoveButton::Icon);
-    documents->setObjectName(u"wish-attachments"_s);
-    connect(documents, &AttachmentList::removeRequested, this, [this](int index) {
-        m_form.removeAttachment(index);
-        refresh();
-    });
-    free->add(documents, FormSection::kTileGap * 2);
-    free->onRefresh([this, documents] { documents->setPaths(m_form.attachments); });
+    free->attachments(u"wish-attachments"_s, AttachmentList::RemoveButton::Icon, [this] { return m_form.attachments; },
+                      [this](int index) { m_form.removeAttachment(index); });
 
     addFooter(u"ポラニカ2へ"_s);
     refresh();
@@ -110,28 +99,14 @@ void HearingRequestScreen::addFollowUp(FormSection *section, const QString &name
 
 void HearingRequestScreen::_pickWishAttachments()
 {
-    if (FileDialogService *dialogs = FileDialogService::current()) {
-        dialogs->getOpenFileNames({{u"資料/画像"_s, {u"pdf"_s, u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s}}}, this,
-                                  [this](const QStringList &paths) {
-                                      if (paths.isEmpty() || !NavigationStack::isMounted(this))
-                                          return;
-                                      m_form.addAttachments(paths);
-                                      refresh();
-                                  });
-    }
+    pickFiles({{u"資料/画像"_s, {u"pdf"_s, u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s}}},
+              [this](const QStringList &paths) { m_form.addAttachments(paths); });
 }
 
 void HearingRequestScreen::_pickExteriorAttachments()
 {
-    if (FileDialogService *dialogs = FileDialogService::current()) {
-        dialogs->getOpenFileNames({{u"外観参考画像"_s, {u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s}}}, this,
-                                  [this](const QStringList &paths) {
-                                      if (paths.isEmpty() || !NavigationStack::isMounted(this))
-                                          return;
-                                      m_form.addExteriorPictures(paths);
-                                      refresh();
-                                  });
-    }
+    pickFiles({{u"外観参考画像"_s, {u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s}}},
+              [this](const QStringList &paths) { m_form.addExteriorPictures(paths); });
 }
 
 QWidget *HearingRequestScreen::nextPage()

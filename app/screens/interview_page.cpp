@@ -3,6 +3,7 @@
 #include "draft_save_flow.h"
 #include "interview_router.h"
 #include "models/hearing_form_data.h"
+#include "services/file_dialog_service.h"
 #include "models/interview_changes.h"
 #include "theme/app_icons.h"
 #include "widgets/app_accessibility.h"
@@ -134,6 +135,20 @@ LabeledTextField *InterviewPage::_field(FormSection *section, const QString &nam
                                         QString *value)
 {
     return section->text(name, label, value, {.maxLines = 2, .textInputAction = TextInputAction::Next});
+}
+
+void InterviewPage::pickFiles(const QList<FileTypeGroup> &types, std::function<void(const QStringList &)> add)
+{
+    FileDialogService *dialogs = FileDialogService::current();
+    if (!dialogs)
+        return;
+    dialogs->getOpenFileNames(types, this,
+                              NavigationStack::whileMounted(this, [this, add = std::move(add)](const QStringList &paths) {
+                                  if (paths.isEmpty())
+                                      return;
+                                  add(paths);
+                                  refresh();
+                              }));
 }
 
 void InterviewPage::refresh()

@@ -9,11 +9,14 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QPushButton;
 QT_END_NAMESPACE
 
 class FormSection;
+struct FileTypeGroup;
 class HearingFormData;
 class LabeledTextField;
 class LifestyleReflectionCard;
@@ -77,6 +80,11 @@ protected:
     // A two-line text field whose Enter moves on to the next field, as the
     // land pages ask most of their questions.
     static LabeledTextField *_field(FormSection *section, const QString &name, const QString &label, QString *value);
+
+    // Asks for files of `types` and hands the chosen ones to `add`, then
+    // brings the page in line; nothing when none are chosen or the page has
+    // closed meanwhile.
+    void pickFiles(const QList<FileTypeGroup> &types, std::function<void(const QStringList &)> add);
 
     // Brings every bound control in line with the form; runs after each edit.
     void refresh();

@@ -7,7 +7,6 @@
 #include "widgets/app_buttons.h"
 #include "widgets/attachment_list.h"
 #include "widgets/form_section.h"
-#include "widgets/navigation_stack.h"
 
 #include <QPushButton>
 
@@ -54,30 +53,16 @@ LandConditionScreen::LandConditionScreen(HearingFormData &record, QWidget *paren
     AppButtons::setIcon(attach, AppIcons::attachFile);
     connect(attach, &QPushButton::clicked, this, &LandConditionScreen::_pickLandAttachments);
     s->add(attach, FormSection::kTileGap * 2);
-    auto *files = new AttachmentList;
-    files->setObjectName(u"land-attachments"_s);
-    connect(files, &AttachmentList::removeRequested, this, [this](int index) {
-        m_form.removeAttachment(m_form.attachments.value(index));
-        refresh();
-    });
-    s->add(files, FormSection::kTileGap * 2);
-    s->onRefresh([this, files] { files->setPaths(m_form.attachments); });
+    s->attachments(u"land-attachments"_s, AttachmentList::RemoveButton::Text, [this] { return m_form.attachments; },
+                   [this](int index) { m_form.removeAttachment(m_form.attachments.value(index)); });
     addFooter(u"要望入力へ"_s);
     refresh();
 }
 
 void LandConditionScreen::_pickLandAttachments()
 {
-    FileDialogService *dialogs = FileDialogService::current();
-    if (!dialogs)
-        return;
-    dialogs->getOpenFileNames({{u"土地資料"_s, {u"pdf"_s, u"jpg"_s, u"jpeg"_s, u"png"_s}}}, this,
-                              [this](const QStringList &paths) {
-                                  if (paths.isEmpty() || !NavigationStack::isMounted(this))
-                                      return;
-                                  m_form.addAttachments(paths);
-                                  refresh();
-                              });
+    pickFiles({{u"土地資料"_s, {u"pdf"_s, u"jpg"_s, u"jpeg"_s, u"png"_s}}},
+              [this](const QStringList &paths) { m_form.addAttachments(paths); });
 }
 
 QWidget *LandConditionScreen::nextPage()

@@ -51,6 +51,20 @@ void FormSection::setRowVisible(QWidget *widget, bool visible)
     widget->setVisible(visible);
 }
 
+AttachmentList *FormSection::attachments(const QString &name, AttachmentList::RemoveButton removeButton,
+                                         std::function<QStringList()> paths, std::function<void(int)> remove)
+{
+    auto *list = new AttachmentList(removeButton, this);
+    list->setObjectName(name);
+    connect(list, &AttachmentList::removeRequested, this, [this, remove = std::move(remove)](int index) {
+        remove(index);
+        notifyEdited();
+    });
+    addRow(list, kTileGap * 2);
+    m_bindings.append({[list, paths = std::move(paths)] { list->setPaths(paths()); }});
+    return list;
+}
+
 void FormSection::add(QWidget *widget, int gap)
 {
     addRow(widget, gap);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "attachment_list.h"
 #include "models/choice.h"
 #include "text_field_options.h"
 #include "theme/app_colors.h"
@@ -76,6 +77,11 @@ public:
                  QRgb color = AppColors::onSurface, int gap = kFieldGap);
     QLabel *line(const QString &name, std::function<QString()> text, const TextStyle &style,
                  QRgb color = AppColors::onSurface, int gap = kFieldGap);
+
+    // The list of attached files `paths()` (asked again on every refresh);
+    // a remove button hands its row's index to `remove`.
+    AttachmentList *attachments(const QString &name, AttachmentList::RemoveButton removeButton,
+                                std::function<QStringList()> paths, std::function<void(int)> remove);
 
     // Any other widget, `gap` below the one before.
     void add(QWidget *widget, int gap = kFieldGap);
