@@ -6,12 +6,7 @@
 #include "services/file_dialog_service.h"
 #include "services/file_opener.h"
 #include "services/lifestyle_draft_store.h"
-#include "support/app_window.h"
-#include "support/fake_clock.h"
-#include "support/fake_file_dialog_service.h"
-#include "support/fake_file_opener.h"
-#include "support/gui_test_support.h"
-#include "support/in_memory_preferences_store.h"
+#include "support/gui_fixture.h"
 #include "widgets/navigation_stack.h"
 #include "widgets/page_scaffold.h"
 
@@ -68,17 +63,13 @@ private Q_SLOTS:
     void secondPressWhileSavingIsIgnored();
 
 private:
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->stack(); }
     // An input page on top of the home screen.
     QWidget *pushPage();
-    AppDialog *waitForPrompt() { return waitForDialog(m_app.get(), kPromptTitle); }
+    AppDialog *waitForPrompt() { return waitForDialog(&m_fixture->app(), kPromptTitle); }
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<FakeFileDialogService> m_dialogs;
-    std::unique_ptr<FakeFileOpener> m_opener;
+    std::unique_ptr<GuiFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PolanicaApp> m_app;
     HearingFormData m_record;
 };
 
@@ -89,34 +80,18 @@ void TestDraftSaveFlow::initTestCase()
 
 void TestDraftSaveFlow::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
-    m_clock = std::make_unique<FakeClock>(LocalDateTime(QDate(2025, 2, 3), 9, 5));
-    m_dialogs = std::make_unique<FakeFileDialogService>();
-    FileDialogService::setCurrent(m_dialogs.get());
-    m_opener = std::make_unique<FakeFileOpener>();
-    FileOpener::setCurrent(m_opener.get());
+    m_fixture = std::make_unique<GuiFixture>(LocalDateTime(QDate(2025, 2, 3), 9, 5));
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 
     m_record = HearingFormData();
     m_record.customerName = u"山田 太郎"_s;
     m_record.phone = u"090-1234-5678"_s;
-
-    m_app = showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
 }
 
 void TestDraftSaveFlow::cleanup()
 {
-    closeApp(m_app);
-    FileDialogService::setCurrent(nullptr);
-    FileOpener::setCurrent(nullptr);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
-    m_clock.reset();
-    m_dialogs.reset();
-    m_opener.reset();
+    m_fixture.reset();
     m_dir.reset();
 }
 
@@ -175,7 +150,7 @@ void TestDraftSaveFlow::skippingTellsHowToResume()
     QVERIFY(QTest::qWaitFor([&] { return completed.has_value(); }));
     QVERIFY(*completed);
     QCOMPARE(snackTexts(page), QStringList{message});
-    QVERIFY(m_dialogs->requests().isEmpty());
+    QVERIFY(m_fixture->dialogs().requests().isEmpty());
 }
 
 void TestDraftSaveFlow::exportOutcomes_data()
@@ -194,7 +169,7 @@ void TestDraftSaveFlow::exportOutcomes()
     QFETCH(QString, message);
     QFETCH(bool, completed);
     const QString path = fileName.isEmpty() ? QString() : m_dir->filePath(fileName);
-    m_dialogs->answerWith(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+    m_fixture->dialogs().answerWith(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
     QWidget *page = pushPage();
     std::optional<bool> result;
     DraftSavePdfPrompt::showAfterDraftSave(page, m_record, [&](bool value) { result = value; });
@@ -205,12 +180,12 @@ void TestDraftSaveFlow::exportOutcomes()
     QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 30'000));
     QCOMPARE(*result, completed);
     QCOMPARE(snackTexts(page), QStringList{message});
-    QCOMPARE(m_dialogs->requests().size(), 1);
+    QCOMPARE(m_fixture->dialogs().requests().size(), 1);
     // The file name carries the customer's name.
-    QVERIFY(m_dialogs->requests().front().suggestedName.contains(u"山田"_s));
+    QVERIFY(m_fixture->dialogs().requests().front().suggestedName.contains(u"山田"_s));
     const bool written = message == kSaved;
     QCOMPARE(QFileInfo::exists(path), written);
-    QCOMPARE(m_opener->opened(), written ? QStringList{path} : QStringList());
+    QCOMPARE(m_fixture->opener().opened(), written ? QStringList{path} : QStringList());
 }
 
 void TestDraftSaveFlow::closedPageHearsNothing()
@@ -259,7 +234,7 @@ void TestDraftSaveFlow::savedDraftGoesHome()
     QVERIFY(answer(prompt, answerText));
     QVERIFY(QTest::qWaitFor([this] { return stack()->depth() == 1; }, 30'000));
     QVERIFY(waitForSnack(stack()->firstPage(), message));
-    QCOMPARE(m_store->value(kDraftsKey).has_value(), !phone.isEmpty());
+    QCOMPARE(m_fixture->store().value(kDraftsKey).has_value(), !phone.isEmpty());
 }
 
 void TestDraftSaveFlow::nothingSavedStays()
@@ -269,9 +244,9 @@ void TestDraftSaveFlow::nothingSavedStays()
     DraftSaveFlow::saveAndGoHome(page, m_record, u"basic_info"_s);
     QVERIFY(waitForSnack(page, kPhoneNeeded));
     QCOMPARE(SnackBar::current(page)->durationMs(), 4000);
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
     QCOMPARE(stack()->depth(), 2);
-    QVERIFY(!m_store->value(kDraftsKey));
+    QVERIFY(!m_fixture->store().value(kDraftsKey));
 }
 
 void TestDraftSaveFlow::failedSaveStays_data()
@@ -287,20 +262,20 @@ void TestDraftSaveFlow::failedSaveStays()
     QFETCH(bool, unreadable);
     QFETCH(QString, message);
     if (unreadable)
-        m_store->setValue(kDraftsKey, "[1, 2]");
+        m_fixture->store().setValue(kDraftsKey, "[1, 2]");
     else
-        m_store->setRefuseWrites(true);
+        m_fixture->store().setRefuseWrites(true);
     QWidget *page = pushPage();
 
     DraftSaveFlow::saveAndGoHome(page, m_record, u"confirmation"_s);
     QVERIFY(waitForSnack(page, message));
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
     QCOMPARE(stack()->depth(), 2);
-    QCOMPARE(m_store->value(kDraftsKey), unreadable ? std::optional<QByteArray>("[1, 2]") : std::nullopt);
+    QCOMPARE(m_fixture->store().value(kDraftsKey), unreadable ? std::optional<QByteArray>("[1, 2]") : std::nullopt);
 
     // The page can try again once the cause is gone.
-    m_store->setValue(kDraftsKey, "{}");
-    m_store->setRefuseWrites(false);
+    m_fixture->store().setValue(kDraftsKey, "{}");
+    m_fixture->store().setRefuseWrites(false);
     DraftSaveFlow::saveAndGoHome(page, m_record, u"confirmation"_s);
     QVERIFY(waitForPrompt());
 }
@@ -311,7 +286,7 @@ void TestDraftSaveFlow::closedPageStopsSilently()
     DraftSaveFlow::saveAndGoHome(page, m_record, u"basic_info"_s);
     stack()->closeTop();
     flushEvents();
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
     QVERIFY(snackTexts(stack()->firstPage()).isEmpty());
 }
 
@@ -323,8 +298,8 @@ void TestDraftSaveFlow::secondPressWhileSavingIsIgnored()
     AppDialog *prompt = waitForPrompt();
     QVERIFY(prompt);
     flushEvents();
-    QCOMPARE(m_app->findChildren<AppDialog *>().size(), 1);
-    QCOMPARE(m_store->writesOf(kDraftsKey).size(), 1);
+    QCOMPARE(m_fixture->app().findChildren<AppDialog *>().size(), 1);
+    QCOMPARE(m_fixture->store().writesOf(kDraftsKey).size(), 1);
     QVERIFY(answer(prompt, u"出力しない"_s));
     QVERIFY(QTest::qWaitFor([this] { return stack()->depth() == 1; }));
 }

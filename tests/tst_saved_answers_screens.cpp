@@ -117,22 +117,17 @@ private:
 
     std::unique_ptr<GuiFixture> m_fixture;
     std::unique_ptr<FakeProcessLauncher> m_launcher;
-    std::unique_ptr<FakeFileOpener> m_opener;
 };
 
 void TestSavedAnswersScreens::init()
 {
     m_fixture = std::make_unique<GuiFixture>(kToday);
     m_launcher = std::make_unique<FakeProcessLauncher>();
-    m_opener = std::make_unique<FakeFileOpener>();
-    FileOpener::setCurrent(m_opener.get());
 }
 
 void TestSavedAnswersScreens::cleanup()
 {
     m_fixture.reset();
-    FileOpener::setCurrent(nullptr);
-    m_opener.reset();
     m_launcher.reset();
 }
 
@@ -837,7 +832,7 @@ void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures()
     QCOMPARE(detail->findChild<QLabel *>(u"detailName"_s)->text(), u"お名前未入力"_s);
     GuiTest::click(detail, u"detailAttachmentOpen"_s);
     if (message.isEmpty()) {
-        QTRY_COMPARE(m_opener->opened(), QStringList{path});
+        QTRY_COMPARE(m_fixture->opener().opened(), QStringList{path});
         return;
     }
     QVERIFY(QTest::qWaitFor([&] {
@@ -845,7 +840,7 @@ void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures()
         return !shown.isEmpty() && shown.constFirst().startsWith(message)
             && (shown.constFirst() != message || message.endsWith(u"のみ）"));
     }));
-    QVERIFY(m_opener->opened().isEmpty());
+    QVERIFY(m_fixture->opener().opened().isEmpty());
 }
 
 // The list keeps only what it shows; a row's record is read when it is

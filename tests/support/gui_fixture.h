@@ -3,11 +3,13 @@
 #include "app_window.h"
 #include "fake_clock.h"
 #include "fake_file_dialog_service.h"
+#include "fake_file_opener.h"
 #include "gui_test_support.h"
 #include "in_memory_preferences_store.h"
 #include "models/hearing_form_data.h"
 #include "services/draft_hearing_storage.h"
 #include "services/file_dialog_service.h"
+#include "services/file_opener.h"
 #include "services/preferences_store.h"
 #include "widgets/labeled_text_field.h"
 #include "widgets/navigation_stack.h"
@@ -24,7 +26,8 @@
 #include <memory>
 
 // What a GUI test of the pages starts from: its own preferences store, a
-// clock that stands still, file dialogs that answer as told, and the
+// clock that stands still, file dialogs that answer as told, an opener that
+// only records the files it is given, and the
 // application window at 1280 x 720. Open it in init(), close it in cleanup().
 class GuiFixture final
 {
@@ -34,12 +37,14 @@ public:
     {
         PreferencesStore::setInstance(&m_store);
         FileDialogService::setCurrent(&m_dialogs);
+        FileOpener::setCurrent(&m_opener);
         m_app = GuiTest::showApp();
         (void)QTest::qWaitForWindowExposed(m_app.get());
     }
     ~GuiFixture()
     {
         GuiTest::closeApp(m_app);
+        FileOpener::setCurrent(nullptr);
         FileDialogService::setCurrent(nullptr);
         PreferencesStore::setInstance(nullptr);
     }
@@ -49,6 +54,7 @@ public:
     NavigationStack *stack() const { return m_app->navigationStack(); }
     InMemoryPreferencesStore &store() { return m_store; }
     FakeFileDialogService &dialogs() { return m_dialogs; }
+    FakeFileOpener &opener() { return m_opener; }
     FakeClock &clock() { return m_clock; }
 
     // A record that lives as long as the fixture (pages hold it by reference).
@@ -67,6 +73,7 @@ private:
     InMemoryPreferencesStore m_store;
     FakeClock m_clock;
     FakeFileDialogService m_dialogs;
+    FakeFileOpener m_opener;
     std::list<HearingFormData> m_records;
     std::unique_ptr<PolanicaApp> m_app;
 };
