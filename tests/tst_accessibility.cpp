@@ -6,8 +6,7 @@
 #include "screens/lifestyle_intro_screen.h"
 #include "screens/lifestyle_resume_card.h"
 #include "services/lifestyle_draft_store.h"
-#include "support/app_window.h"
-#include "support/in_memory_preferences_store.h"
+#include "support/gui_fixture.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/expansion_tile_header.h"
 #include "widgets/labeled_text_field.h"
@@ -195,31 +194,25 @@ private:
     // the record has some.
     QWidget *openPage(Page page, int step = 0, int hobbyStep = -1);
     void storeMachineDraft();
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
     HomeScreen *home() const { return qobject_cast<HomeScreen *>(stack()->firstPage()); }
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<PolanicaApp> m_app;
+    std::unique_ptr<GuiFixture> m_fixture;
     HearingFormData m_record;
 };
 
 void TestAccessibility::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
     m_record = HearingFormData();
-    m_app = GuiTest::showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
-    m_app->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app.get()));
+    m_fixture = std::make_unique<GuiFixture>();
+    m_fixture->app().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_fixture->app()));
     stateChanges().clear();
 }
 
 void TestAccessibility::cleanup()
 {
-    GuiTest::closeApp(m_app);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
+    m_fixture.reset();
 }
 
 void TestAccessibility::storeMachineDraft()
@@ -285,13 +278,13 @@ void TestAccessibility::scrollAreaChildrenHoldWhileBarsComeAndGo()
     QVERIFY(area);
     QScrollBar *bar = area->verticalScrollBar();
 
-    m_app->resize(1280, fromHeight);
+    m_fixture->app().resize(1280, fromHeight);
     QTRY_COMPARE(bar->isVisible(), fromHeight < toHeight);
     QAccessibleInterface *iface = accessible(area);
     QVERIFY(iface);
     const int counted = iface->childCount();
 
-    m_app->resize(1280, toHeight);
+    m_fixture->app().resize(1280, toHeight);
     QTRY_COMPARE(bar->isVisible(), fromHeight > toHeight);
     for (int index = -1; index <= counted + 1; ++index) {
         QAccessibleInterface *child = iface->child(index);

@@ -5,9 +5,7 @@
 #include "screens/interview_router.h"
 #include "services/lifestyle_draft_store.h"
 #include "services/preferences_store.h"
-#include "support/app_window.h"
-#include "support/gui_test_support.h"
-#include "support/in_memory_preferences_store.h"
+#include "support/gui_fixture.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/labeled_text_field.h"
 #include "widgets/navigation_stack.h"
@@ -56,33 +54,27 @@ private Q_SLOTS:
 
 private:
     BasicInfoScreen *openBasicInfo();
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<PolanicaApp> m_app;
+    std::unique_ptr<GuiFixture> m_fixture;
     HearingFormData m_record;
 };
 
 void TestDesktopInput::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
     m_record = HearingFormData();
-    m_app = GuiTest::showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_fixture = std::make_unique<GuiFixture>();
 }
 
 void TestDesktopInput::cleanup()
 {
-    GuiTest::closeApp(m_app);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
+    m_fixture.reset();
 }
 
 BasicInfoScreen *TestDesktopInput::openBasicInfo()
 {
     auto *page = new BasicInfoScreen(m_record);
-    m_app->navigationStack()->push(page);
+    m_fixture->app().navigationStack()->push(page);
     GuiTest::flushEvents();
     return page;
 }
@@ -161,12 +153,12 @@ void TestDesktopInput::dialogHoldsTheKeyboard()
     auto *home = qobject_cast<HomeScreen *>(stack()->firstPage());
     auto *start = home->findChild<QPushButton *>(u"startInterviewButton"_s);
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
-    QPointer<AppDialog> phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
+    QPointer<AppDialog> phone = GuiTest::waitForDialog(&m_fixture->app(), u"続きから入力"_s);
     QVERIFY(phone);
     GuiTest::typeText(QApplication::focusWidget(), u"123"_s);
     pressKey(Qt::Key_Return);
     // Closed dialogs delete themselves: they are held by QPointer.
-    QPointer<AppDialog> error = GuiTest::waitForDialog(m_app.get(), u"入力エラー"_s);
+    QPointer<AppDialog> error = GuiTest::waitForDialog(&m_fixture->app(), u"入力エラー"_s);
     QVERIFY(error);
 
     // Named and modal for assistive technology; the page below is out of reach.
@@ -191,15 +183,15 @@ void TestDesktopInput::dialogHoldsTheKeyboard()
     QTRY_VERIFY(start->isEnabled());
 
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
-    phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
+    phone = GuiTest::waitForDialog(&m_fixture->app(), u"続きから入力"_s);
     pressKey(Qt::Key_Return); // an empty number: the error again
-    error = GuiTest::waitForDialog(m_app.get(), u"入力エラー"_s);
+    error = GuiTest::waitForDialog(&m_fixture->app(), u"入力エラー"_s);
     QVERIFY(error);
     pressKey(Qt::Key_Return);
     QTRY_VERIFY(!error || !error->isVisible());
 
     QTest::mouseClick(home->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
-    phone = GuiTest::waitForDialog(m_app.get(), u"続きから入力"_s);
+    phone = GuiTest::waitForDialog(&m_fixture->app(), u"続きから入力"_s);
     pressKey(Qt::Key_Escape);
     QTRY_VERIFY(!phone || !phone->isVisible());
     QVERIFY(start->isEnabled());
@@ -228,7 +220,7 @@ void TestDesktopInput::longEarlierAnswerKeepsTheQuestionInView()
 {
     // A pasted opening of some pages stands above the first question, which
     // wraps in a narrow window.
-    m_app->resize(360, 640);
+    m_fixture->app().resize(360, 640);
     m_record.lifestyleReflection.started = true;
     m_record.lifestyleReflection.opening = QString(3000, u'楽');
     m_record.lifestyleReflection.step = 1;
@@ -256,7 +248,7 @@ void TestDesktopInput::multiLineFieldShowsItsLinesWhole()
     TextFieldOptions options;
     options.maxLines = lines;
     auto *field = new LabeledTextField(u"メモ"_s, &controller, options);
-    auto *home = qobject_cast<PageScaffold *>(m_app->navigationStack()->firstPage());
+    auto *home = qobject_cast<PageScaffold *>(m_fixture->app().navigationStack()->firstPage());
     home->contentLayout()->insertWidget(0, field);
     GuiTest::flushEvents();
     auto *edit = qobject_cast<QPlainTextEdit *>(field->editor());
@@ -285,22 +277,22 @@ void TestDesktopInput::closingWithUnsavedAnswersAsks()
 {
     // Nothing typed: the window closes at once.
     BasicInfoScreen *page = openBasicInfo();
-    QVERIFY(!m_app->hasUnsavedWork());
+    QVERIFY(!m_fixture->app().hasUnsavedWork());
 
     GuiTest::typeText(field(page, u"basic-name"_s), u"山田 花子"_s);
-    QVERIFY(m_app->hasUnsavedWork());
-    QVERIFY(!m_app->close());
-    AppDialog *ask = GuiTest::waitForDialog(m_app.get(), QString());
+    QVERIFY(m_fixture->app().hasUnsavedWork());
+    QVERIFY(!m_fixture->app().close());
+    AppDialog *ask = GuiTest::waitForDialog(&m_fixture->app(), QString());
     QVERIFY(ask);
     QCOMPARE(GuiTest::dialogMessage(ask), u"入力中の内容は保存されていません。閉じますか？"_s);
     QCOMPARE(GuiTest::dialogButtonTexts(ask), (QStringList{u"キャンセル"_s, u"閉じる"_s}));
     QVERIFY(GuiTest::answer(ask, u"キャンセル"_s));
-    QVERIFY(m_app->isVisible());
+    QVERIFY(m_fixture->app().isVisible());
 
-    QVERIFY(!m_app->close());
-    ask = GuiTest::waitForDialog(m_app.get(), QString());
+    QVERIFY(!m_fixture->app().close());
+    ask = GuiTest::waitForDialog(&m_fixture->app(), QString());
     QVERIFY(GuiTest::answer(ask, u"閉じる"_s));
-    QTRY_VERIFY(!m_app->isVisible());
+    QTRY_VERIFY(!m_fixture->app().isVisible());
 }
 
 void TestDesktopInput::focusRingAndEnterOnButtons()

@@ -4,9 +4,7 @@
 #include "screens/interview_router.h"
 #include "screens/lifestyle_resume_card.h"
 #include "services/lifestyle_draft_store.h"
-#include "support/app_window.h"
-#include "support/gui_test_support.h"
-#include "support/in_memory_preferences_store.h"
+#include "support/gui_fixture.h"
 #include "utils/json.h"
 #include "widgets/list_tile.h"
 #include "widgets/navigation_stack.h"
@@ -103,14 +101,13 @@ private Q_SLOTS:
 
 private:
     HomeScreen *home() const;
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
     // Opens the resume dialog and types `text` into its field.
     AppDialog *openPhoneDialog(const QString &text);
     void submitDigits(const QString &text);
     void expectErrorThenSnack(const QString &dialogText, const QString &snackText);
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<PolanicaApp> m_app;
+    std::unique_ptr<GuiFixture> m_fixture;
 };
 
 void TestHomeScreen::initTestCase()
@@ -121,17 +118,12 @@ void TestHomeScreen::initTestCase()
 
 void TestHomeScreen::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
-    m_app = showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_fixture = std::make_unique<GuiFixture>();
 }
 
 void TestHomeScreen::cleanup()
 {
-    closeApp(m_app);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
+    m_fixture.reset();
 }
 
 HomeScreen *TestHomeScreen::home() const
@@ -142,7 +134,7 @@ HomeScreen *TestHomeScreen::home() const
 AppDialog *TestHomeScreen::openPhoneDialog(const QString &text)
 {
     QTest::mouseClick(home()->findChild<QPushButton *>(u"resumeByPhoneButton"_s), Qt::LeftButton);
-    AppDialog *dialog = waitForDialog(m_app.get(), u"続きから入力"_s);
+    AppDialog *dialog = waitForDialog(&m_fixture->app(), u"続きから入力"_s);
     if (!dialog)
         return nullptr;
     auto *input = dialog->findChild<QLineEdit *>(u"phoneLast4Input"_s);
@@ -161,7 +153,7 @@ void TestHomeScreen::submitDigits(const QString &text)
 
 void TestHomeScreen::expectErrorThenSnack(const QString &dialogText, const QString &snackText)
 {
-    AppDialog *error = waitForDialog(m_app.get(), u"入力エラー"_s);
+    AppDialog *error = waitForDialog(&m_fixture->app(), u"入力エラー"_s);
     QVERIFY(error);
     QCOMPARE(dialogMessage(error), dialogText);
     QCOMPARE(dialogButtonTexts(error), QStringList{u"OK"_s});
@@ -179,7 +171,7 @@ void TestHomeScreen::expectErrorThenSnack(const QString &dialogText, const QStri
 
 void TestHomeScreen::layout()
 {
-    QCOMPARE(m_app->windowTitle(), u"ポラニカアプリ"_s);
+    QCOMPARE(m_fixture->app().windowTitle(), u"ポラニカアプリ"_s);
     QVERIFY(home());
     QVERIFY(!home()->appBar());
     QCOMPARE(home()->findChild<QLabel *>(u"homeHeading"_s)->text(), u"ソラミネ"_s);
@@ -232,7 +224,7 @@ void TestHomeScreen::resumeCardFollowsTheMachineDraft()
         LifestyleDraftStore::save(record, u"lifestyle"_s);
         LifestyleDraftStore::waitForPendingWrites();
     } else if (!storedText.isEmpty()) {
-        m_store->setValue(kLifestyleKey, storedText);
+        m_fixture->store().setValue(kLifestyleKey, storedText);
     }
 
     // Every rebuild of the page makes a new card, which loads again.
@@ -325,23 +317,23 @@ void TestHomeScreen::oneMatchOpensBasicInformation()
     QFETCH(QString, typed);
     QFETCH(QString, step);
     QFETCH(QString, label);
-    m_store->setValue(kDraftsKey, draftsJson({{u"09012345678"_s, step, u"山田 太郎"_s,
+    m_fixture->store().setValue(kDraftsKey, draftsJson({{u"09012345678"_s, step, u"山田 太郎"_s,
                                                LocalDateTime(QDate(2025, 2, 3), 9, 5)},
                                               {u"09012341111"_s, u"basic_info"_s, u"別の人"_s,
                                                LocalDateTime(QDate(2025, 2, 4), 9, 5)}}));
-    const QByteArray stored = m_store->value(kDraftsKey).value();
+    const QByteArray stored = m_fixture->store().value(kDraftsKey).value();
 
     submitDigits(typed);
     QVERIFY(waitForSnack(home(), loadedMessage(label)));
     // One match: no choice asked.
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
     if (basicInfoPageExists()) {
         QCOMPARE(stack()->depth(), 2);
         QCOMPARE(stack()->topPage()->metaObject()->className(), "BasicInfoScreen");
     } else {
         QCOMPARE(stack()->depth(), 1);
     }
-    QCOMPARE(m_store->value(kDraftsKey).value(), stored);
+    QCOMPARE(m_fixture->store().value(kDraftsKey).value(), stored);
 }
 
 void TestHomeScreen::wrongNumberOfDigits_data()
@@ -358,7 +350,7 @@ void TestHomeScreen::wrongNumberOfDigits()
 {
     QFETCH(QString, typed);
     // Nothing may be read: a read would fail and say so.
-    m_store->setFailReads(true);
+    m_fixture->store().setFailReads(true);
 
     submitDigits(typed);
     expectErrorThenSnack(kWrongDigits, kWrongDigits);
@@ -375,7 +367,7 @@ void TestHomeScreen::cancelledPhoneDialogDoesNothing_data()
 void TestHomeScreen::cancelledPhoneDialogDoesNothing()
 {
     QFETCH(QString, how);
-    m_store->setValue(kDraftsKey, draftsJson({{u"5678"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()}}));
+    m_fixture->store().setValue(kDraftsKey, draftsJson({{u"5678"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()}}));
 
     AppDialog *dialog = openPhoneDialog(u"5678"_s);
     QVERIFY(dialog);
@@ -388,14 +380,14 @@ void TestHomeScreen::cancelledPhoneDialogDoesNothing()
     }
     QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
     flushEvents();
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
     QVERIFY(snackTexts(home()).isEmpty());
     QCOMPARE(stack()->depth(), 1);
 }
 
 void TestHomeScreen::noMatch()
 {
-    m_store->setValue(kDraftsKey, draftsJson({{u"09012341234"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()},
+    m_fixture->store().setValue(kDraftsKey, draftsJson({{u"09012341234"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()},
                                               // A stored key shorter than four digits never matches.
                                               {u"678"_s, u"basic_info"_s, u"短い"_s, LocalDateTime()}}));
     // Enter in the field submits as the button does.
@@ -408,7 +400,7 @@ void TestHomeScreen::noMatch()
 
 void TestHomeScreen::severalMatchesOfferAChoiceNewestFirst()
 {
-    m_store->setValue(kDraftsKey,
+    m_fixture->store().setValue(kDraftsKey,
                       draftsJson({{u"09011115678"_s, u"plan_overview"_s, u"　"_s,
                                    LocalDateTime(QDate(2025, 2, 3), 9, 5)},
                                   {u"0312345678"_s, u"confirmation"_s, u" 佐藤 花子 "_s,
@@ -417,7 +409,7 @@ void TestHomeScreen::severalMatchesOfferAChoiceNewestFirst()
                                    LocalDateTime(QDate(2025, 12, 1), 0, 0)}}));
     submitDigits(u"5678"_s);
 
-    AppDialog *choice = waitForDialog(m_app.get(), u"候補を選択"_s);
+    AppDialog *choice = waitForDialog(&m_fixture->app(), u"候補を選択"_s);
     QVERIFY(choice);
     QCOMPARE(choice->width(), 420);
     QCOMPARE(dialogButtonTexts(choice), QStringList{u"キャンセル"_s});
@@ -431,7 +423,7 @@ void TestHomeScreen::severalMatchesOfferAChoiceNewestFirst()
 
     QTest::mouseClick(entries.at(1), Qt::LeftButton);
     QVERIFY(waitForSnack(home(), loadedMessage(u"計画概要"_s)));
-    QVERIFY(!openDialog(m_app.get()));
+    QVERIFY(!openDialog(&m_fixture->app()));
 }
 
 void TestHomeScreen::closingTheChoiceIsNoMatch_data()
@@ -444,10 +436,10 @@ void TestHomeScreen::closingTheChoiceIsNoMatch_data()
 void TestHomeScreen::closingTheChoiceIsNoMatch()
 {
     QFETCH(bool, tapOutside);
-    m_store->setValue(kDraftsKey, draftsJson({{u"09011115678"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()},
+    m_fixture->store().setValue(kDraftsKey, draftsJson({{u"09011115678"_s, u"basic_info"_s, u"山田"_s, LocalDateTime()},
                                               {u"0312345678"_s, u"basic_info"_s, u"佐藤"_s, LocalDateTime()}}));
     submitDigits(u"5678"_s);
-    AppDialog *choice = waitForDialog(m_app.get(), u"候補を選択"_s);
+    AppDialog *choice = waitForDialog(&m_fixture->app(), u"候補を選択"_s);
     QVERIFY(choice);
     if (tapOutside)
         clickOutside(choice);
@@ -458,16 +450,16 @@ void TestHomeScreen::closingTheChoiceIsNoMatch()
 
 void TestHomeScreen::unreadableDraftStore()
 {
-    m_store->setValue(kDraftsKey, "{\"09012345678\": 42}");
+    m_fixture->store().setValue(kDraftsKey, "{\"09012345678\": 42}");
     submitDigits(u"5678"_s);
     expectErrorThenSnack(kUnreadable, QString());
-    QCOMPARE(m_store->text(kDraftsKey), u"{\"09012345678\": 42}"_s);
+    QCOMPARE(m_fixture->store().text(kDraftsKey), u"{\"09012345678\": 42}"_s);
 }
 
 void TestHomeScreen::draftWithMistypedSection()
 {
     // The stored value reads as a draft, but its record cannot be rebuilt.
-    m_store->setValue(kDraftsKey, R"({"09012345678":{"phoneKey":"09012345678","step":"basic_info",)"
+    m_fixture->store().setValue(kDraftsKey, R"({"09012345678":{"phoneKey":"09012345678","step":"basic_info",)"
                                   R"("basicInfo":{"customerName":5},"planOverview":{},)"
                                   R"("updatedAt":"2025-02-03T09:05:00.000"}})");
     submitDigits(u"5678"_s);
@@ -483,7 +475,7 @@ void TestHomeScreen::savedAnswersOpenTheList()
 
 void TestHomeScreen::cardReloadsWhenTheWindowIsActivatedAgain()
 {
-    QApplication::setActiveWindow(m_app.get());
+    QApplication::setActiveWindow(&m_fixture->app());
     flushEvents();
     QVERIFY(!home()->resumeCard()->draft().has_value());
     QApplication::setActiveWindow(nullptr);
@@ -493,18 +485,18 @@ void TestHomeScreen::cardReloadsWhenTheWindowIsActivatedAgain()
     other.lifestyleReflection.started = true;
     LifestyleDraftStore::save(other, u"lifestyle"_s);
     LifestyleDraftStore::waitForPendingWrites();
-    QApplication::setActiveWindow(m_app.get());
+    QApplication::setActiveWindow(&m_fixture->app());
     QVERIFY(QTest::qWaitFor([this] { return home()->resumeCard()->draft().has_value(); }));
 
     // Back again with nothing changed: nothing is read.
     LifestyleDraftStore::waitForPendingWrites();
     flushEvents();
-    const int readsBefore = m_store->readCount();
+    const int readsBefore = m_fixture->store().readCount();
     QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(m_app.get());
+    QApplication::setActiveWindow(&m_fixture->app());
     flushEvents();
     LifestyleDraftStore::waitForPendingWrites();
-    QCOMPARE(m_store->readCount(), readsBefore);
+    QCOMPARE(m_fixture->store().readCount(), readsBefore);
 }
 
 QTEST_MAIN(TestHomeScreen)
@@ -517,7 +509,7 @@ void TestHomeScreen::insideAHostWindowNothingIsReadBeforeItShows()
     record.lifestyleReflection.started = true;
     LifestyleDraftStore::save(record, u"lifestyle"_s);
     LifestyleDraftStore::waitForPendingWrites();
-    const int readsBefore = m_store->readCount();
+    const int readsBefore = m_fixture->store().readCount();
 
     const QFont applicationFont = QApplication::font();
     QApplication::setFont(QFont(u"DejaVu Sans"_s, 9));
@@ -534,7 +526,7 @@ void TestHomeScreen::insideAHostWindowNothingIsReadBeforeItShows()
     Q_UNUSED(firstFrame);
     LifestyleDraftStore::waitForPendingWrites();
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(m_store->readCount(), readsBefore);
+    QCOMPARE(m_fixture->store().readCount(), readsBefore);
     QVERIFY(!page->resumeCard()->isVisibleTo(page));
 
     // Every page inherits the application's font, not the window's.
@@ -545,7 +537,7 @@ void TestHomeScreen::insideAHostWindowNothingIsReadBeforeItShows()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(page->resumeCard()->isVisible());
-    QVERIFY(m_store->readCount() > readsBefore);
+    QVERIFY(m_fixture->store().readCount() > readsBefore);
     QVERIFY(page->resumeCard()->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
 }
 

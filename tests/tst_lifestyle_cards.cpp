@@ -6,9 +6,7 @@
 #include "screens/lifestyle_intro_screen.h"
 #include "screens/lifestyle_resume_card.h"
 #include "services/lifestyle_draft_store.h"
-#include "support/app_window.h"
-#include "support/gui_test_support.h"
-#include "support/in_memory_preferences_store.h"
+#include "support/gui_fixture.h"
 #include "widgets/card.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/expansion_tile_header.h"
@@ -103,13 +101,12 @@ private Q_SLOTS:
     void resumeOpensThePageOfTheStage();
 
 private:
-    NavigationStack *stack() const { return m_app->navigationStack(); }
+    NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
     // A pushed page that shows `card`.
     PageScaffold *showOnPage(QWidget *card);
     LifestyleResumeCard *freshResumeCard();
 
-    std::unique_ptr<InMemoryPreferencesStore> m_store;
-    std::unique_ptr<PolanicaApp> m_app;
+    std::unique_ptr<GuiFixture> m_fixture;
 };
 
 void TestLifestyleCards::initTestCase()
@@ -119,17 +116,12 @@ void TestLifestyleCards::initTestCase()
 
 void TestLifestyleCards::init()
 {
-    m_store = std::make_unique<InMemoryPreferencesStore>();
-    PreferencesStore::setInstance(m_store.get());
-    m_app = showApp();
-    QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+    m_fixture = std::make_unique<GuiFixture>();
 }
 
 void TestLifestyleCards::cleanup()
 {
-    closeApp(m_app);
-    PreferencesStore::setInstance(nullptr);
-    m_store.reset();
+    m_fixture.reset();
 }
 
 PageScaffold *TestLifestyleCards::showOnPage(QWidget *card)
@@ -265,7 +257,7 @@ void TestLifestyleCards::editReopensTheLifestylePageAndRebuildsOnReturn()
 
 void TestLifestyleCards::failedLoadOffersAReload()
 {
-    m_store->setValue(kLifestyleKey, "{\"profileId\":\"common\",\"savedAt\":\"yesterday\"}");
+    m_fixture->store().setValue(kLifestyleKey, "{\"profileId\":\"common\",\"savedAt\":\"yesterday\"}");
     LifestyleResumeCard *card = freshResumeCard();
     QVERIFY(card);
     QVERIFY(card->loadFailed());
@@ -303,7 +295,7 @@ void TestLifestyleCards::deleteAsksFirst()
     QVERIFY(card && card->draft());
 
     QTest::mouseClick(card->findChild<QPushButton *>(u"lifestyleDeleteButton"_s), Qt::LeftButton);
-    AppDialog *dialog = waitForDialog(m_app.get(), u"この端末の下書きを削除しますか？"_s);
+    AppDialog *dialog = waitForDialog(&m_fixture->app(), u"この端末の下書きを削除しますか？"_s);
     QVERIFY(dialog);
     QCOMPARE(dialogMessage(dialog), u"この下書きの回答を削除します。保存済みの回答は残ります。"_s);
     QCOMPARE(dialogButtonTexts(dialog), (QStringList{u"残す"_s, u"削除する"_s}));
@@ -318,12 +310,12 @@ void TestLifestyleCards::deleteAsksFirst()
         QVERIFY(loaded.wait());
         QVERIFY(!card->draft());
         QVERIFY(!card->isVisible());
-        QVERIFY(!m_store->value(kLifestyleKey));
+        QVERIFY(!m_fixture->store().value(kLifestyleKey));
     } else {
         flushEvents();
         QVERIFY(loaded.isEmpty());
         QVERIFY(card->isVisible());
-        QVERIFY(m_store->value(kLifestyleKey));
+        QVERIFY(m_fixture->store().value(kLifestyleKey));
     }
 }
 
@@ -332,10 +324,10 @@ void TestLifestyleCards::refusedDeleteShowsTheReloadButton()
     storeDraft(u"lifestyle"_s);
     LifestyleResumeCard *card = freshResumeCard();
     QVERIFY(card && card->draft());
-    m_store->refuseWritesOf(kLifestyleKey);
+    m_fixture->store().refuseWritesOf(kLifestyleKey);
 
     QTest::mouseClick(card->findChild<QPushButton *>(u"lifestyleDeleteButton"_s), Qt::LeftButton);
-    AppDialog *dialog = waitForDialog(m_app.get(), u"この端末の下書きを削除しますか？"_s);
+    AppDialog *dialog = waitForDialog(&m_fixture->app(), u"この端末の下書きを削除しますか？"_s);
     QVERIFY(dialog);
     QVERIFY(answer(dialog, u"削除する"_s));
     QVERIFY(QTest::qWaitFor([card] { return card->loadFailed(); }));
@@ -343,7 +335,7 @@ void TestLifestyleCards::refusedDeleteShowsTheReloadButton()
     QVERIFY(reload);
     QVERIFY(QTest::qWaitFor([reload] { return reload->isVisible(); }));
     QVERIFY(!card->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
-    QVERIFY(m_store->value(kLifestyleKey));
+    QVERIFY(m_fixture->store().value(kLifestyleKey));
 
     // The draft is still there, and a reload shows it again.
     QSignalSpy loaded(card, &LifestyleResumeCard::reloaded);
