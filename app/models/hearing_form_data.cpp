@@ -14,10 +14,19 @@ using ListField = QStringList HearingFormData::*;
 struct ReflectionField {};
 using FieldRef = std::variant<TextField, BoolField, ListField, ReflectionField>;
 
+// How a list member reads: every element's text, or only the files named
+// (elements that are not blank).
+enum class ListRead { Strings, Files };
+
 struct Field
 {
     const char *key;
     FieldRef ref;
+    // What a text member reads as when its key is missing or null: this
+    // text, or the member `fallbackFrom` read before it.
+    QStringView fallback = {};
+    TextField fallbackFrom = nullptr;
+    ListRead list = ListRead::Strings;
 };
 
 // Section members in their written order.
@@ -33,15 +42,15 @@ const Field kBasicInfoFields[] = {
     {"projectSiteSameAsCurrent", &HearingFormData::projectSiteSameAsCurrent},
     {"projectSiteMissing", &HearingFormData::projectSiteMissing},
     {"spouseStatus", &HearingFormData::spouseStatus},
-    {"childBoyCount", &HearingFormData::childBoyCount},
-    {"childGirlCount", &HearingFormData::childGirlCount},
+    {"childBoyCount", &HearingFormData::childBoyCount, u"0"},
+    {"childGirlCount", &HearingFormData::childGirlCount, u"0"},
     {"familyStructure", &HearingFormData::familyStructure},
     {"otherFamilyNotes", &HearingFormData::otherFamilyNotes},
 };
 
 const Field kPlanOverviewFields[] = {
     {"lifestyleReflection", ReflectionField{}},
-    {"planType", &HearingFormData::planType},
+    {"planType", &HearingFormData::planType, u"新築"},
     {"desiredFloors", &HearingFormData::desiredFloors},
     {"desiredFloorsNote", &HearingFormData::desiredFloorsNote},
     {"desiredArea", &HearingFormData::desiredArea},
@@ -60,12 +69,13 @@ const Field kPlanOverviewFields[] = {
     {"wishBudget", &HearingFormData::wishBudget},
     {"wishSchedule", &HearingFormData::wishSchedule},
     {"wishOther", &HearingFormData::wishOther},
-    {"wishAttachments", &HearingFormData::wishAttachments},
+    {"wishAttachments", &HearingFormData::wishAttachments, {}, nullptr, ListRead::Files},
     {"exteriorImageAttachments", &HearingFormData::exteriorImageAttachments},
     {"exteriorImageComments", &HearingFormData::exteriorImageComments},
     {"studyLocation", &HearingFormData::studyLocation},
     {"familyCloakNear", &HearingFormData::familyCloakNear},
-    {"moveInTiming", &HearingFormData::moveInTiming},
+    // Records written before the key existed only have desiredMoveIn.
+    {"moveInTiming", &HearingFormData::moveInTiming, {}, &HearingFormData::desiredMoveIn},
     {"moveInTimingDetail", &HearingFormData::moveInTimingDetail},
     {"wishScheduleConditions", &HearingFormData::wishScheduleConditions},
     {"editingSavedId", &HearingFormData::editingSavedId},
@@ -82,7 +92,7 @@ const Field kPlanOverviewFields[] = {
     {"landConcerns", &HearingFormData::landConcerns},
     {"landSurveyRequest", &HearingFormData::landSurveyRequest},
     {"landSurveyOtherNote", &HearingFormData::landSurveyOtherNote},
-    {"landAttachments", &HearingFormData::landAttachments},
+    {"landAttachments", &HearingFormData::landAttachments, {}, nullptr, ListRead::Files},
     {"searchPreferredArea", &HearingFormData::searchPreferredArea},
     {"searchSchoolDistrict", &HearingFormData::searchSchoolDistrict},
     {"searchTransport", &HearingFormData::searchTransport},
@@ -157,6 +167,40 @@ QStringList attachmentList(const Json *value)
     return list;
 }
 
+QStringList stringList(const Json *value)
+{
+    QStringList list;
+    if (!value || !value->is_array())
+        return list;
+    list.reserve(qsizetype(value->size()));
+    for (const Json &element : *value)
+        list.append(JsonUtil::scalarText(element));
+    return list;
+}
+
+// Reads the members of `fields` from `section`, in the table's order; the
+// lifestyle reflection is read apart.
+template<std::size_t N>
+void readSection(HearingFormData &record, const Json &section, const Field (&fields)[N])
+{
+    for (const Field &field : fields) {
+        std::visit(
+            [&record, &section, &field](const auto &ref) {
+                using Ref = std::decay_t<decltype(ref)>;
+                if constexpr (std::is_same_v<Ref, TextField>) {
+                    const QString fallback = field.fallbackFrom ? record.*field.fallbackFrom : field.fallback.toString();
+                    record.*ref = JsonUtil::textMember(section, field.key, fallback);
+                } else if constexpr (std::is_same_v<Ref, BoolField>) {
+                    record.*ref = JsonUtil::boolMember(section, field.key);
+                } else if constexpr (std::is_same_v<Ref, ListField>) {
+                    const Json *value = JsonUtil::member(section, field.key);
+                    record.*ref = field.list == ListRead::Files ? attachmentList(value) : stringList(value);
+                }
+            },
+            field.ref);
+    }
+}
+
 } // namespace
 
 Json HearingFormData::toBasicInfoJson() const
@@ -171,106 +215,22 @@ Json HearingFormData::toPlanOverviewJson() const
 
 QStringList HearingFormData::_strings(const Json *value)
 {
-    QStringList list;
-    if (!value || !value->is_array())
-        return list;
-    list.reserve(qsizetype(value->size()));
-    for (const Json &element : *value)
-        list.append(JsonUtil::scalarText(element));
-    return list;
+    return stringList(value);
 }
 
 void HearingFormData::applyFromSavedJson(const Json &basicInfo, const Json &planOverview)
 {
-    using JsonUtil::boolMember;
-    using JsonUtil::member;
-    const auto text = [](const Json &section, const char *key, const QString &fallback = {}) {
-        return JsonUtil::textMember(section, key, fallback);
-    };
-
-    const Json *reflection = member(planOverview, "lifestyleReflection");
+    const Json *reflection = JsonUtil::member(planOverview, "lifestyleReflection");
     lifestyleReflection = LifestyleReflection::fromJson(reflection ? *reflection : Json());
 
-    const Json &b = basicInfo;
-    customerName = text(b, "customerName");
-    entryDate = text(b, "entryDate");
-    customerFurigana = text(b, "customerFurigana");
-    phone = text(b, "phone");
-    email = text(b, "email");
-    postalCode = text(b, "postalCode");
-    currentAddress = text(b, "currentAddress");
-    projectSite = text(b, "projectSite");
-    projectSiteSameAsCurrent = boolMember(b, "projectSiteSameAsCurrent");
-    projectSiteMissing = boolMember(b, "projectSiteMissing");
-    spouseStatus = text(b, "spouseStatus");
-    childBoyCount = text(b, "childBoyCount", u"0"_s);
-    childGirlCount = text(b, "childGirlCount", u"0"_s);
-    familyStructure = text(b, "familyStructure");
-    otherFamilyNotes = text(b, "otherFamilyNotes");
+    readSection(*this, basicInfo, kBasicInfoFields);
+    readSection(*this, planOverview, kPlanOverviewFields);
 
-    const Json &p = planOverview;
-    planType = text(p, "planType", u"新築"_s);
-    desiredFloors = text(p, "desiredFloors");
-    desiredFloorsNote = text(p, "desiredFloorsNote");
-    desiredArea = text(p, "desiredArea");
-    desiredBudget = text(p, "desiredBudget");
-    desiredMoveIn = text(p, "desiredMoveIn");
-    otherMemo = text(p, "otherMemo");
-    wishBuildingOverall = text(p, "wishBuildingOverall");
-    wishLayout = text(p, "wishLayout");
-    wishLdk = text(p, "wishLdk");
-    wishKitchen = text(p, "wishKitchen");
-    wishBathWashToilet = text(p, "wishBathWashToilet");
-    wishBedroomKids = text(p, "wishBedroomKids");
-    wishStorage = text(p, "wishStorage");
-    wishExteriorDesign = text(p, "wishExteriorDesign");
-    wishParkingExterior = text(p, "wishParkingExterior");
-    wishBudget = text(p, "wishBudget");
-    wishSchedule = text(p, "wishSchedule");
-    wishOther = text(p, "wishOther");
-
-    exteriorImageAttachments = _strings(member(p, "exteriorImageAttachments"));
-    exteriorImageComments = _strings(member(p, "exteriorImageComments"));
     exteriorImageComments.resize(exteriorImageAttachments.size());
-
-    studyLocation = text(p, "studyLocation");
-    familyCloakNear = text(p, "familyCloakNear");
-    // Records written before the key existed only have desiredMoveIn.
-    moveInTiming = text(p, "moveInTiming", desiredMoveIn);
-    moveInTimingDetail = text(p, "moveInTimingDetail");
-    wishScheduleConditions = text(p, "wishScheduleConditions");
-
-    wishAttachments = attachmentList(member(p, "wishAttachments"));
-
-    editingSavedId = text(p, "editingSavedId");
-    editingSavedCreatedAtIso = text(p, "editingSavedCreatedAtIso");
-    landLocation = text(p, "landLocation");
-    landArea = text(p, "landArea");
-    landAreaUnit = text(p, "landAreaUnit");
-    landRoadDirections = _strings(member(p, "landRoadDirections"));
-    landShape = text(p, "landShape");
-    landDirection = text(p, "landDirection");
     // Older records kept a single road direction.
     static const QStringList kCompass = {u"北"_s, u"東"_s, u"南"_s, u"西"_s};
     if (landRoadDirections.isEmpty() && kCompass.contains(landDirection))
         landRoadDirections = QStringList{landDirection};
-    landRoadAccess = text(p, "landRoadAccess");
-    landElevationDiff = text(p, "landElevationDiff");
-    landExistingBuilding = text(p, "landExistingBuilding");
-    landConcerns = text(p, "landConcerns");
-    landSurveyRequest = text(p, "landSurveyRequest");
-    landSurveyOtherNote = text(p, "landSurveyOtherNote");
-    landAttachments = attachmentList(member(p, "landAttachments"));
-
-    searchPreferredArea = text(p, "searchPreferredArea");
-    searchSchoolDistrict = text(p, "searchSchoolDistrict");
-    searchTransport = text(p, "searchTransport");
-    searchLandBudget = text(p, "searchLandBudget");
-    searchLandSize = text(p, "searchLandSize");
-    searchLandSizeUnit = text(p, "searchLandSizeUnit");
-    searchSunlight = text(p, "searchSunlight");
-    searchEnvironmentPreference = text(p, "searchEnvironmentPreference");
-    searchAnxieties = text(p, "searchAnxieties");
 
     _migrateLegacyWishes();
 }
