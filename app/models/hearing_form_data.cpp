@@ -154,18 +154,6 @@ QString appendLine(const QString &text, const QString &line)
     return head.isEmpty() ? line : head + u'\n' + line;
 }
 
-QStringList attachmentList(const Json *value)
-{
-    QStringList list;
-    if (!value || !value->is_array())
-        return list;
-    for (const Json &element : *value) {
-        QString path = JsonUtil::scalarText(element);
-        if (!TextUtil::isBlank(path))
-            list.append(std::move(path));
-    }
-    return list;
-}
 
 QStringList stringList(const Json *value)
 {
@@ -194,7 +182,7 @@ void readSection(HearingFormData &record, const Json &section, const Field (&fie
                     record.*ref = JsonUtil::boolMember(section, field.key);
                 } else if constexpr (std::is_same_v<Ref, ListField>) {
                     const Json *value = JsonUtil::member(section, field.key);
-                    record.*ref = field.list == ListRead::Files ? attachmentList(value) : stringList(value);
+                    record.*ref = field.list == ListRead::Files ? HearingFormData::attachmentPaths(value) : stringList(value);
                 }
             },
             field.ref);
@@ -216,6 +204,19 @@ Json HearingFormData::toPlanOverviewJson() const
 QStringList HearingFormData::_strings(const Json *value)
 {
     return stringList(value);
+}
+
+QStringList HearingFormData::attachmentPaths(const Json *list)
+{
+    QStringList paths;
+    if (!list || !list->is_array())
+        return paths;
+    for (const Json &element : *list) {
+        QString path = JsonUtil::scalarText(element);
+        if (!TextUtil::isBlank(path))
+            paths.append(std::move(path));
+    }
+    return paths;
 }
 
 void HearingFormData::applyFromSavedJson(const Json &basicInfo, const Json &planOverview)

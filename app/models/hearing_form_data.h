@@ -99,6 +99,10 @@ public:
     QString searchEnvironmentPreference;
     QString searchAnxieties;
 
+    // The files an attachment list names, as stored and in order: each
+    // element's text (JSON of what is not a string), blank ones left out.
+    static QStringList attachmentPaths(const Json *list);
+
 private:
     static QStringList _strings(const Json *value);
     void _migrateLegacyWishes();

@@ -1,5 +1,6 @@
 #include "list_columns.h"
 
+#include "models/hearing_form_data.h"
 #include "models/project_site.h"
 #include "utils/json.h"
 #include "utils/search_text.h"
@@ -50,18 +51,7 @@ QString _buildDraftSiteLabel(const Json &basicInfo)
 
 QStringList _extractAttachments(const Json &planOverview)
 {
-    QStringList paths;
-    const Json *list = JsonUtil::member(planOverview, "landAttachments");
-    if (!list || !list->is_array())
-        return paths;
-    for (const Json &element : *list) {
-        const QString text = element.is_null() ? QString()
-                             : element.is_string() ? JsonUtil::toQString(element.get_ref<const std::string &>())
-                                                   : QString::fromStdString(JsonUtil::dump(element));
-        if (!TextUtil::trimmed(text).isEmpty())
-            paths.append(text);
-    }
-    return paths;
+    return HearingFormData::attachmentPaths(JsonUtil::member(planOverview, "landAttachments"));
 }
 
 RecordColumns of(const SavedHearing &saved)
