@@ -114,20 +114,20 @@ void DraftHearingStorage::loadAllDrafts(QObject *context, StoreCallback<QList<Dr
 
 void DraftHearingStorage::listRows(QObject *context, StoreCallback<QList<StoredRecord>> done)
 {
-    StoreJob::start<QList<StoredRecord>>(StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance()] {
-        QList<StoredRecord> list;
-        RecordRows::readRows(*store, kTable, kReadFailedMessage.toString(),
-                             [&list](const QList<StoredRecord> &rows) { list = rows; }, false);
-        return list;
-    });
+    StoreJob::start<QList<StoredRecord>>(StoreQueues::drafts(), context, std::move(done),
+                                         [store = &PreferencesStore::instance()] {
+                                             return RecordRows::readColumns(*store, kTable,
+                                                                            kReadFailedMessage.toString());
+                                         });
 }
 
 void DraftHearingStorage::loadDraft(const QString &phoneKey, QObject *context,
                                     StoreCallback<std::optional<DraftHearing>> done)
 {
-    StoreJob::start<std::optional<DraftHearing>>(StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), phoneKey] {
-        return RecordRows::load<DraftHearing>(*store, kTable, phoneKey, kReadFailedMessage.toString());
-    });
+    StoreJob::start<std::optional<DraftHearing>>(
+        StoreQueues::drafts(), context, std::move(done), [store = &PreferencesStore::instance(), phoneKey] {
+            return RecordRows::load<DraftHearing>(*store, kTable, phoneKey, kReadFailedMessage.toString());
+        });
 }
 
 void DraftHearingStorage::searchByPhoneLast4(const QString &text, QObject *context,

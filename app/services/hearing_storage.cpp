@@ -38,19 +38,19 @@ void HearingStorage::loadAll(QObject *context, StoreCallback<QList<SavedHearing>
 
 void HearingStorage::listRows(QObject *context, StoreCallback<QList<StoredRecord>> done)
 {
-    StoreJob::start<QList<StoredRecord>>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance()] {
-        QList<StoredRecord> list;
-        RecordRows::readRows(*store, kTable, kReadFailedMessage.toString(),
-                             [&list](const QList<StoredRecord> &rows) { list = rows; }, false);
-        return list;
-    });
+    StoreJob::start<QList<StoredRecord>>(StoreQueues::savedHearings(), context, std::move(done),
+                                         [store = &PreferencesStore::instance()] {
+                                             return RecordRows::readColumns(*store, kTable,
+                                                                            kReadFailedMessage.toString());
+                                         });
 }
 
 void HearingStorage::load(const QString &id, QObject *context, StoreCallback<std::optional<SavedHearing>> done)
 {
-    StoreJob::start<std::optional<SavedHearing>>(StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), id] {
-        return RecordRows::load<SavedHearing>(*store, kTable, id, kReadFailedMessage.toString());
-    });
+    StoreJob::start<std::optional<SavedHearing>>(
+        StoreQueues::savedHearings(), context, std::move(done), [store = &PreferencesStore::instance(), id] {
+            return RecordRows::load<SavedHearing>(*store, kTable, id, kReadFailedMessage.toString());
+        });
 }
 
 void HearingStorage::upsert(const SavedHearing &hearing, QObject *context, StoreCallback<void> done)

@@ -128,6 +128,13 @@ void readRows(PreferencesStore &store, RecordTable table, const QString &unreada
         read(rowsOfValue(table, *value, unreadable));
 }
 
+QList<StoredRecord> readColumns(PreferencesStore &store, RecordTable table, const QString &unreadable)
+{
+    QList<StoredRecord> columns;
+    readRows(store, table, unreadable, [&columns](const QList<StoredRecord> &rows) { columns = rows; }, false);
+    return columns;
+}
+
 std::optional<QByteArray> readRecord(PreferencesStore &store, RecordTable table, const QString &key,
                                      const QString &unreadable)
 {

@@ -40,6 +40,10 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
 void readRows(PreferencesStore &store, RecordTable table, const QString &unreadable,
               const std::function<void(const QList<StoredRecord> &rows)> &read, bool withJson = true);
 
+// Every row of the table with its list columns and without its JSON, in
+// stored order, as readRows reads them.
+QList<StoredRecord> readColumns(PreferencesStore &store, RecordTable table, const QString &unreadable);
+
 // The JSON of the record stored under `key` (the last one, should there be
 // more), moving a stored value into rows first as readRows does. Throws as
 // readRows does.
