@@ -2,6 +2,7 @@
 #include "models/hearing_form_data.h"
 #include "models/hearing_review_helper.h"
 #include "models/hearing_summary_rows.h"
+#include "support/test_data.h"
 #include "utils/date_format_jp.h"
 #include "utils/hearing_value_formatters.h"
 #include "utils/text_util.h"
@@ -126,13 +127,13 @@ void TestExportFormatters::emptyRecordRows()
     Rows basic = unansweredRows({u"お客様名"_s, u"電話番号"_s, u"メールアドレス"_s, u"家族構成"_s,
                                  u"その他の家族構成"_s, u"計画地"_s});
     basic.append({u"計画地なしフラグ"_s, u"なし"_s});
-    QCOMPARE(ExportFormatters::basicInfoPairs(record), basic);
+    QCOMPARE(TestData::pdfRows(record, u"基本情報"), basic);
 
-    QCOMPARE(ExportFormatters::planOverviewPairs(record),
+    QCOMPARE(TestData::pdfRows(record, u"計画概要"),
              unansweredRows({u"計画種別"_s, u"希望階数"_s, u"階数・空間についての補足"_s, u"希望延床面積"_s,
                              u"希望予算"_s, u"入居希望時期"_s, u"その他メモ"_s}));
-    QCOMPARE(ExportFormatters::landInfoPairs(record), unansweredRows(kOwnedLandLabels));
-    QCOMPARE(ExportFormatters::hearingWishPairs(record), unansweredRows(kWishLabels));
+    QCOMPARE(TestData::pdfRows(record, u"土地について"), unansweredRows(kOwnedLandLabels));
+    QCOMPARE(TestData::pdfRows(record, u"住まいへの希望"), unansweredRows(kWishLabels));
     QCOMPARE(HearingReviewHelper::buildSelfReviewItems(record), kAllReviewItems);
 }
 
@@ -164,16 +165,16 @@ void TestExportFormatters::filledRecordRows()
     record.exteriorImageComments = {u" 玄関 "_s};
     record.wishOther = u"ペットと暮らしたい"_s;
 
-    const Rows basic = ExportFormatters::basicInfoPairs(record);
+    const Rows basic = TestData::pdfRows(record, u"基本情報");
     QCOMPARE(basic.at(0), (Row{u"お客様名"_s, u"山田 太郎"_s}));
     QCOMPARE(basic.at(4), (Row{u"その他の家族構成"_s, kNone}));
     QCOMPARE(basic.at(5), (Row{u"計画地"_s, u"札幌市"_s}));
 
-    const Rows plan = ExportFormatters::planOverviewPairs(record);
+    const Rows plan = TestData::pdfRows(record, u"計画概要");
     QCOMPARE(plan.at(0), (Row{u"計画種別"_s, u"新築"_s}));
     QCOMPARE(plan.at(5), (Row{u"入居希望時期"_s, u"1年以内\n2027年3月\n入学前に"_s}));
 
-    const Rows land = ExportFormatters::landInfoPairs(record);
+    const Rows land = TestData::pdfRows(record, u"土地について");
     QCOMPARE(labelsOf(land), kOwnedLandLabels);
     QCOMPARE(land.at(1).value, u"1200㎡（約363.0坪）"_s);
     QCOMPARE(land.at(2).value, u"北、東"_s);
@@ -182,7 +183,7 @@ void TestExportFormatters::filledRecordRows()
     // Attachment paths are printed as stored, untrimmed.
     QCOMPARE(land.at(10).value, u"C:\\docs\\測量図.pdf\n 公図.pdf "_s);
 
-    const Rows wishes = ExportFormatters::hearingWishPairs(record);
+    const Rows wishes = TestData::pdfRows(record, u"住まいへの希望");
     QCOMPARE(labelsOf(wishes), kWishLabels);
     QCOMPARE(wishes.at(3).value, u"・対面キッチン\n補足: 広めに"_s);
     QCOMPARE(wishes.at(6).value, u"・2階"_s);
@@ -204,15 +205,15 @@ void TestExportFormatters::plotStillToFind()
     expected.append({u"道路方位"_s, u"土地未定"_s});
     expected.append(unansweredRows({u"日当たりの希望"_s, u"静かな環境／利便性などの希望"_s,
                                     u"土地探しで不安なこと"_s}));
-    QCOMPARE(ExportFormatters::landInfoPairs(record), expected);
-    QCOMPARE(ExportFormatters::basicInfoPairs(record).last(), (Row{u"計画地なしフラグ"_s, u"あり"_s}));
+    QCOMPARE(TestData::pdfRows(record, u"土地について"), expected);
+    QCOMPARE(TestData::pdfRows(record, u"基本情報").last(), (Row{u"計画地なしフラグ"_s, u"あり"_s}));
     QCOMPARE(HearingReviewHelper::buildSelfReviewItems(record), kAllReviewItems);
 
     record.searchPreferredArea = u" 北区 "_s;
     record.searchLandSize = u"50"_s;
     record.searchLandSizeUnit = u"坪"_s;
     record.searchAnxieties = u"予算"_s;
-    const Rows filled = ExportFormatters::landInfoPairs(record);
+    const Rows filled = TestData::pdfRows(record, u"土地について");
     QCOMPARE(filled.at(0).value, u"北区"_s);
     QCOMPARE(filled.at(4).value, u"50坪（約165.3㎡）"_s);
     QCOMPARE(filled.at(5).value, u"土地未定"_s);
@@ -339,7 +340,7 @@ void TestExportFormatters::writersNamedOnce()
     // The PDF's rows and the summary's show it so.
     HearingFormData record;
     record.wishOther = stored;
-    const Rows pdf = ExportFormatters::hearingWishPairs(record);
+    const Rows pdf = TestData::pdfRows(record, u"住まいへの希望");
     QCOMPARE(pdf.last(), (Row{u"その他自由記入"_s, HearingReviewHelper::_v(shown)}));
     const QList<HearingSummaryRows::Block> blocks = HearingSummaryRows::build(record);
     QCOMPARE(blocks.last().rows.last(), (Row{u"その他自由記入"_s, shown}));

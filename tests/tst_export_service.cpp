@@ -182,10 +182,10 @@ void TestExportService::fullRecordTextComesBackExactly()
                      {u"作成日"_s, u"2026年3月7日 09:05"_s},
                      {u"計画地"_s, u"神奈川県鎌倉市山ノ内1000番地"_s}})
         + section(u"楽しみな暮らし・ご家族の趣味"_s, ExportFormatters::lifestylePdfPairs(record))
-        + section(u"基本情報"_s, CustomerPdfContent::visibleRows(ExportFormatters::basicInfoPairs(record)))
-        + section(u"計画概要"_s, CustomerPdfContent::visibleRows(ExportFormatters::planOverviewPairs(record)))
-        + section(u"土地について"_s, CustomerPdfContent::visibleRows(ExportFormatters::landInfoPairs(record)))
-        + section(u"住まいへの希望"_s, CustomerPdfContent::visibleRows(ExportFormatters::hearingWishPairs(record)))
+        + section(u"基本情報"_s, CustomerPdfContent::visibleRows(TestData::pdfRows(record, u"基本情報")))
+        + section(u"計画概要"_s, CustomerPdfContent::visibleRows(TestData::pdfRows(record, u"計画概要")))
+        + section(u"土地について"_s, CustomerPdfContent::visibleRows(TestData::pdfRows(record, u"土地について")))
+        + section(u"住まいへの希望"_s, CustomerPdfContent::visibleRows(TestData::pdfRows(record, u"住まいへの希望")))
         + endOfDocument(record);
     // Sanity: the sample has every section and the story runs over 300 code points.
     QVERIFY(expected.contains(u"新しい家での一日（続き）"_s));

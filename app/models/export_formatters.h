@@ -9,11 +9,6 @@ class HearingFormData;
 
 namespace ExportFormatters {
 
-Rows basicInfoPairs(const HearingFormData &record);
-Rows planOverviewPairs(const HearingFormData &record);
-// Nine rows for a plot still to be found, eleven for an owned plot.
-Rows landInfoPairs(const HearingFormData &record);
-Rows hearingWishPairs(const HearingFormData &record);
 // The lifestyle rows cut into pieces of at most 300 code points.
 Rows lifestylePdfPairs(const HearingFormData &record);
 

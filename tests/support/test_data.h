@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/hearing_field_rows.h"
 #include "models/hearing_form_data.h"
 #include "models/saved_hearing.h"
 #include "utils/json.h"
@@ -26,6 +27,18 @@ inline HearingFormData sample(const QString &fileName)
         qFatal("missing test data");
     const QByteArray text = file.readAll();
     return SavedHearing::fromJson(Json::parse(text.toStdString())).toFormData();
+}
+
+// The PDF's rows of the section it titles `pdfTitle`, before the page leaves
+// out the unanswered ones.
+inline Rows pdfRows(const HearingFormData &record, QStringView pdfTitle)
+{
+    const QList<HearingFieldRows::Section> sections = HearingFieldRows::sections(record);
+    for (const HearingFieldRows::Section &section : sections) {
+        if (section.pdfTitle == pdfTitle)
+            return HearingFieldRows::rows(section, HearingFieldRows::View::Pdf, record);
+    }
+    qFatal("no such section");
 }
 
 } // namespace TestData

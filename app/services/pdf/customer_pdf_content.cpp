@@ -1,6 +1,7 @@
 #include "customer_pdf_content.h"
 
 #include "models/export_formatters.h"
+#include "models/hearing_field_rows.h"
 #include "models/hearing_form_data.h"
 #include "models/hearing_review_helper.h"
 #include "utils/date_format_jp.h"
@@ -21,12 +22,11 @@ CustomerPdfContent CustomerPdfContent::fromRecord(const LocalDateTime &createdAt
     content.hasLifestyle = reflection.hasAnswers() || reflection.hasEditedStory;
     if (content.hasLifestyle)
         content.lifestyle = {u"楽しみな暮らし・ご家族の趣味"_s, ExportFormatters::lifestylePdfPairs(record)};
-    content.sections = {
-        {u"基本情報"_s, visibleRows(ExportFormatters::basicInfoPairs(record))},
-        {u"計画概要"_s, visibleRows(ExportFormatters::planOverviewPairs(record))},
-        {u"土地について"_s, visibleRows(ExportFormatters::landInfoPairs(record))},
-        {u"住まいへの希望"_s, visibleRows(ExportFormatters::hearingWishPairs(record))},
-    };
+    const QList<HearingFieldRows::Section> sections = HearingFieldRows::sections(record);
+    for (const HearingFieldRows::Section &section : sections) {
+        content.sections.append({section.pdfTitle.toString(),
+                                 visibleRows(HearingFieldRows::rows(section, HearingFieldRows::View::Pdf, record))});
+    }
     content.reviewItems = HearingReviewHelper::buildSelfReviewItems(record);
     return content;
 }
