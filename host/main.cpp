@@ -37,6 +37,14 @@ int runApplication(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
+#ifdef Q_CC_MINGW
+    // No JIT-compiled patterns: with MinGW a thread that matched one may crash
+    // as it ends (see app/services/store_queues.cpp). Qt reads the switch once,
+    // with the first pattern it compiles, and it compiles some while the
+    // application object starts, before the library that would set it loads.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     NativeHost::startFontWarmUp();
     NativeHost::attachConsole();
     const bool comInitialized = NativeHost::initializeComApartment();

@@ -14,7 +14,8 @@ namespace {
 // of its thread_local objects run, and QRegularExpression keeps its JIT stack
 // in one: a worker that matched a JIT-compiled pattern (every stored date is
 // read with one) may crash as it ends. Without the JIT no thread makes that
-// object. Qt reads the switch once, with the first pattern: set at load.
+// object. Qt reads the switch once, with the first pattern: set at load (a
+// program that loads this library late sets it itself, before Qt starts).
 [[maybe_unused]] const bool s_regexJitOff = [] {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
         qputenv("QT_ENABLE_REGEXP_JIT", "0");

@@ -28,6 +28,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/script_support.sh"
 
 step() { echo "-- $*"; }
 
+# What the program was doing when it did not end: the windows on the screen,
+# the stacks of its threads and what it printed.
+report_program() {
+  echo "-- visible windows:" >&2
+  local window
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "   $(xdotool getwindowname "$window" 2>/dev/null)" >&2
+  done
+  local wpid
+  wpid=$(winedbg --command "info proc" 2>/dev/null | awk "/'polanica\\.exe'/ {print \$1; exit}")
+  if [ -n "$wpid" ]; then
+    echo "-- threads of polanica.exe ($wpid):" >&2
+    printf 'attach 0x%s\nbt all\ndetach\n' "$wpid" >"$work/winedbg.commands"
+    # "bt all" walks every process of the prefix; keep this one's threads.
+    timeout 90 winedbg --file "$work/winedbg.commands" 2>&1 \
+      | awk '/^Backtracing for thread/ { ours = /polanica\.exe/ } ours' | head -n 400 >&2 || true
+  fi
+  echo "-- its output:" >&2
+  tail -n 40 "$work/app.log" >&2
+}
+
 step "packaging"
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
   || fail "cpack: $(tail -n 30 "$work/cpack.log")"
@@ -45,6 +66,10 @@ unset WINEPATH
 step "a fresh Wine prefix"
 wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
 wineserver -w
+# A crash ends the program with Wine's report in its output, not behind a
+# dialog that keeps it running.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
+  || fail "could not turn Wine's crash dialog off"
 
 user=$(id -un)
 home="$WINEPREFIX/drive_c/users/$user"
@@ -77,7 +102,7 @@ exited && fail "polanica exited before showing its window: $(cat "$work/app.log"
 import -window root "$work/installed.png" 2>/dev/null || true
 # As the close button does: WM_CLOSE to the window.
 wine taskkill /im polanica.exe >/dev/null 2>&1 || fail "could not ask the window to close"
-poll 30 exited || fail "polanica still running 30 s after its window was asked to close"
+poll 30 exited || { report_program; fail "polanica still running 30 s after its window was asked to close"; }
 code=0
 wait "$app_pid" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after closing, expected 0: $(cat "$work/app.log")"
