@@ -384,7 +384,7 @@ void TestAccessibility::lifestyleChipsFollowTheirActions()
     auto *page = static_cast<LifestyleIntroScreen *>(openPage(Page::Lifestyle, step, hobbyStep));
     const LifestyleReflection &r = m_record.lifestyleReflection;
     const auto recorded = [&] {
-        return hobbyStep >= 0 ? r.hobbies.at(0).person == choice : page->controller()->isCompanionSelected(choice);
+        return hobbyStep >= 0 ? r.hobbies.at(0).person == choice : page->controller()->flow().isCompanionSelected(choice);
     };
     QVERIFY(!recorded());
 

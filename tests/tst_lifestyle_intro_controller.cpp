@@ -220,11 +220,11 @@ private Q_SLOTS:
     {
         m_record->lifestyleReflection.step = 5;
         LifestyleIntroController &controller = openStarted(true, u"hearing_request"_s);
-        QCOMPARE(controller.step(), 0);
-        QCOMPARE(controller.primaryLabel(), u"次へ"_s);
+        QCOMPARE(controller.flow().step(), 0);
+        QCOMPARE(controller.flow().primaryLabel(), u"次へ"_s);
         controller.reviewAnswers();
         m_record->lifestyleReflection.step = 5;
-        QCOMPARE(controller.primaryLabel(), u"変更を反映して戻る"_s);
+        QCOMPARE(controller.flow().primaryLabel(), u"変更を反映して戻る"_s);
         // Every save in return mode records the caller's stage.
         controller.setOpening(u"庭で本を読む"_s);
         QCOMPARE(storedStage(), u"hearing_request"_s);
@@ -247,63 +247,25 @@ private Q_SLOTS:
         const QString plain = u"庭でのんびりしたい"_s;
         const QString life = u"lifestyle"_s;
 
+        // Which step follows which is the flow's (tst_lifestyle_flow); these
+        // rows are one of each move, and what the page does with it.
         QTest::newRow("0 blank: 次へ") << at(0) << Action::Next << 4 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("0 blank: あとで") << at(0) << Action::Skip << 4 << -1 << 0 << false << Outcome::Stays << life;
         QTest::newRow("0 blank: back") << at(0) << Action::Back << 0 << -1 << -1 << false << Outcome::ClosedWithTrue << life;
-        QTest::newRow("0 spaces count as blank")
-                << at(0, u"　 \n"_s) << Action::Next << 4 << -1 << -1 << false << Outcome::Stays << life;
-
         QTest::newRow("0 opening: 次へ, suggestions declined")
                 << at(0, opening) << Action::Next << 1 << -1 << -1 << true << Outcome::Stays << life;
-        QTest::newRow("0 opening: 次へ without suggestions")
-                << at(0, plain) << Action::Next << 1 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("0 opening: 次へ passes answered 1")
-                << at(0, plain, u"読書"_s) << Action::Next << 2 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("0 opening: 次へ stops at blank 2")
-                << at(0, plain, u"読書"_s, u" "_s, u"静けさ"_s) << Action::Next << 2 << -1 << -1 << false
-                << Outcome::Stays << life;
-        QTest::newRow("0 opening: 次へ passes all answered")
-                << at(0, plain, u"読書"_s, u"家族と"_s, u"静けさ"_s) << Action::Next << 4 << -1 << -1 << false
-                << Outcome::Stays << life;
-        QTest::newRow("0 opening: あとで, no suggestions")
-                << at(0, opening) << Action::Skip << 1 << -1 << 0 << false << Outcome::Stays << life;
         QTest::newRow("0 opening: あとで passes answered")
                 << at(0, opening, u"映画"_s, u"家族と"_s) << Action::Skip << 3 << -1 << 0 << false
                 << Outcome::Stays << life;
-        QTest::newRow("0 opening: back") << at(0, opening) << Action::Back << 0 << -1 << -1 << false
-                                         << Outcome::ClosedWithTrue << life;
-
-        for (int step = 1; step <= 3; ++step) {
-            const QByteArray name = QByteArray::number(step);
-            // Questions answered already are not passed from steps 1 to 3.
-            const Setup setup = at(step, opening, u"映画"_s, u"家族と"_s, u"迫力"_s);
-            QTest::newRow(QByteArray(name + ": 次へ").constData()) << setup << Action::Next << step + 1 << -1 << -1 << false
-                                           << Outcome::Stays << life;
-            QTest::newRow(QByteArray(name + ": あとで").constData()) << setup << Action::Skip << step + 1 << -1 << step << false
-                                             << Outcome::Stays << life;
-            QTest::newRow(QByteArray(name + ": back").constData()) << setup << Action::Back << step - 1 << -1 << -1 << false
-                                           << Outcome::Stays << life;
-        }
-
+        QTest::newRow("2: back") << at(2, opening, u"映画"_s, u"家族と"_s, u"迫力"_s) << Action::Back << 1 << -1 << -1
+                                 << false << Outcome::Stays << life;
         QTest::newRow("4: 暮らしを振り返る") << at(4) << Action::Next << 5 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4: あとで") << at(4) << Action::Skip << 5 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4: back") << at(4) << Action::Back << 3 << -1 << -1 << false << Outcome::Stays << life;
 
-        Setup sub0 = at(4);
-        sub0.editingSubStep = 0;
-        Setup sub1 = sub0;
+        Setup sub1 = at(4);
         sub1.editingSubStep = 1;
-        Setup sub2 = sub0;
+        Setup sub2 = sub1;
         sub2.editingSubStep = 2;
-        QTest::newRow("4.0: 次へ") << sub0 << Action::Next << 4 << 1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.0: あとで") << sub0 << Action::Skip << 4 << 1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.0: back") << sub0 << Action::Back << 4 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.1: 次へ") << sub1 << Action::Next << 4 << 2 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.1: あとで") << sub1 << Action::Skip << 4 << 2 << -1 << false << Outcome::Stays << life;
         QTest::newRow("4.1: back") << sub1 << Action::Back << 4 << 0 << -1 << false << Outcome::Stays << life;
         QTest::newRow("4.2: 次へ") << sub2 << Action::Next << 4 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.2: あとで") << sub2 << Action::Skip << 4 << -1 << -1 << false << Outcome::Stays << life;
-        QTest::newRow("4.2: back") << sub2 << Action::Back << 4 << 1 << -1 << false << Outcome::Stays << life;
 
         Setup story = at(5, plain);
         Setup storyReturn = story;
@@ -346,7 +308,7 @@ private Q_SLOTS:
         r.step = setup.step;
         LifestyleIntroController &controller = openStarted(setup.returnMode, u"hearing_request"_s);
         r.step = setup.step;
-        QCOMPARE(controller.showsSkip(), setup.step != 5);
+        QCOMPARE(controller.flow().showsSkip(), setup.step != 5);
 
         QSignalSpy stepChanges(&controller, &LifestyleIntroController::stepChanged);
         switch (action) {
@@ -416,11 +378,11 @@ private Q_SLOTS:
         controller.next(true);
         controller.leave(true);
         QCOMPARE(m_host->suggestionsAsked, 1);
-        QCOMPARE(controller.step(), 0);
+        QCOMPARE(controller.flow().step(), 0);
         settle();
         QVERIFY(!m_host->isClosed());
         m_host->suggestionsAnswer(true);
-        QCOMPARE(controller.step(), 3);
+        QCOMPARE(controller.flow().step(), 3);
         QVERIFY(!controller.isBusy());
     }
 
@@ -438,20 +400,20 @@ private Q_SLOTS:
         QCOMPARE(r.activity, u"映画を見たい"_s);
         QCOMPARE(r.companions, u"家族と"_s);
         QCOMPARE(r.fromOpening.items(), (QStringList{u"activity"_s, u"companions"_s}));
-        QCOMPARE(controller.step(), 3);
-        QCOMPARE(controller.questionForStep(3), u"映画を楽しむ時間で、どんなことを大切にしたいですか？"_s);
-        QCOMPARE(controller.valuesExamples(), u"映像や音の迫力／一緒にくつろぐ時間／周囲を気にせず楽しむこと"_s);
-        QCOMPARE(controller.confirmedLine(), u"確認した内容：映画を見たい ／ 家族と"_s);
+        QCOMPARE(controller.flow().step(), 3);
+        QCOMPARE(controller.flow().questionForStep(3), u"映画を楽しむ時間で、どんなことを大切にしたいですか？"_s);
+        QCOMPARE(controller.flow().valuesExamples(), u"映像や音の迫力／一緒にくつろぐ時間／周囲を気にせず楽しむこと"_s);
+        QCOMPARE(controller.flow().confirmedLine(), u"確認した内容：映画を見たい ／ 家族と"_s);
 
         // Editing an inferred answer by hand makes it the user's own.
         controller.setAnswer(u"companions"_s, u"家族とゆっくり"_s);
         QCOMPARE(r.fromOpening.items(), QStringList{u"activity"_s});
-        QCOMPARE(controller.confirmedLine(), u"確認した内容：映画を見たい"_s);
+        QCOMPARE(controller.flow().confirmedLine(), u"確認した内容：映画を見たい"_s);
         // A changed opening clears what was inferred from the old one.
         controller.setOpening(u"庭で本を読みたい"_s);
         QCOMPARE(r.activity, QString());
         QCOMPARE(r.companions, u"家族とゆっくり"_s);
-        QCOMPARE(controller.questionForStep(3), u"その時間で、どんなことを大切にしたいですか？"_s);
+        QCOMPARE(controller.flow().questionForStep(3), u"その時間で、どんなことを大切にしたいですか？"_s);
     }
 
     void useOpeningForAnswer()
@@ -463,7 +425,7 @@ private Q_SLOTS:
         const LifestyleReflection &r = controller.reflection();
         QCOMPARE(r.companions, u"休日に庭で過ごす"_s);
         QVERIFY(r.fromOpening.contains(u"companions"_s));
-        QCOMPARE(controller.step(), 3);
+        QCOMPARE(controller.flow().step(), 3);
     }
 
     // ---- companions -----------------------------------------------------------
@@ -473,14 +435,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("after");
-        QTest::newRow("first chip") << QString() << u"家族と"_s << u"家族と"_s;
-        QTest::newRow("second chip") << u"家族と"_s << u"友人と"_s << u"家族と、友人と"_s;
+        // The chips' text rules are the flow's (tst_lifestyle_flow); here, what
+        // the page does on a press either way.
+        QTest::newRow("select") << u"家族と"_s << u"友人と"_s << u"家族と、友人と"_s;
         QTest::newRow("deselect") << u"家族と、友人と"_s << u"家族と"_s << u"友人と"_s;
-        QTest::newRow("typed text kept, blanks dropped")
-                << u"祖父母と、 、"_s << u"ペットと"_s << u"祖父母と、ペットと"_s;
-        QTest::newRow("only first occurrence removed")
-                << u"一人で、家族と、一人で"_s << u"一人で"_s << u"家族と、一人で"_s;
-        QTest::newRow("not a whole part") << u"家族と一緒に"_s << u"家族と"_s << u"家族と一緒に、家族と"_s;
     }
 
     void companionChips()
@@ -498,7 +456,7 @@ private Q_SLOTS:
         controller.toggleCompanion(chip);
         QCOMPARE(controller.reflection().companions, after);
         QVERIFY(!controller.reflection().fromOpening.contains(u"companions"_s));
-        QCOMPARE(controller.isCompanionSelected(chip), after.split(u"、"_s).contains(chip));
+        QCOMPARE(controller.flow().isCompanionSelected(chip), after.split(u"、"_s).contains(chip));
         // The field's key changes so that it is rebuilt with the new text.
         QCOMPARE(controller.answerFieldKey(2), u"lifestyle-companions-1"_s);
         QCOMPARE(controller.answerFieldKey(1), u"lifestyle-activity-0"_s);
@@ -514,12 +472,12 @@ private Q_SLOTS:
         m_record->lifestyleReflection.step = 4;
         LifestyleIntroController &controller = openStarted();
         const LifestyleReflection &r = controller.reflection();
-        QCOMPARE(controller.primaryLabel(), u"暮らしを振り返る"_s);
+        QCOMPARE(controller.flow().primaryLabel(), u"暮らしを振り返る"_s);
 
         for (int i = 0; i < 3; ++i) {
             controller.addHobby();
             QCOMPARE(r.editingHobbyId, r.hobbies.last().id);
-            QCOMPARE(controller.primaryLabel(), u"次へ"_s);
+            QCOMPARE(controller.flow().primaryLabel(), u"次へ"_s);
             controller.back();
         }
         QCOMPARE(r.hobbies.size(), 3);
@@ -548,7 +506,7 @@ private Q_SLOTS:
         controller.removeHobby(second);
         QCOMPARE(r.hobbies.size(), 1);
         controller.back();
-        QCOMPARE(controller.step(), 3);
+        QCOMPARE(controller.flow().step(), 3);
         QSignalSpy rebuilds(&controller, &LifestyleIntroController::contentChanged);
         m_host->undos.at(1)(); // third was at position 2
         QCOMPARE(r.hobbies.size(), 2);
@@ -567,9 +525,9 @@ private Q_SLOTS:
         controller.addHobby();
         controller.setHobbyPerson(u"お子さん"_s);
         controller.setHobbyByFamily(true);
-        QCOMPARE(controller.hobbyQuestion(), u"お子さんの趣味や、好きなことを教えてください。"_s);
+        QCOMPARE(controller.flow().hobbyQuestion(), u"お子さんの趣味や、好きなことを教えてください。"_s);
         controller.setHobbyNickname(u"太郎"_s);
-        QCOMPARE(controller.enjoymentQuestion(), u"太郎は、新しい住まいでどんなふうに楽しめたらうれしいですか？"_s);
+        QCOMPARE(controller.flow().enjoymentQuestion(), u"太郎は、新しい住まいでどんなふうに楽しめたらうれしいですか？"_s);
         controller.next();
         QCOMPARE(r.hobbyStep, 1);
         controller.useOpeningForHobby();
@@ -595,7 +553,7 @@ private Q_SLOTS:
         LifestyleIntroController &controller = openStarted();
         controller.next();
         const LifestyleReflection &r = controller.reflection();
-        QCOMPARE(controller.step(), 5);
+        QCOMPARE(controller.flow().step(), 5);
         const QString story = r.story();
         QVERIFY(!r.isStale());
 
@@ -761,7 +719,7 @@ private Q_SLOTS:
         QVERIFY(controller.requestClose());
         m_host->suggestionsAnswer(true);
         QCOMPARE(controller.reflection().activity, QString());
-        QCOMPARE(controller.step(), 0);
+        QCOMPARE(controller.flow().step(), 0);
 
         // Destroyed with a save in flight and a dialog open: no call back.
         controller.setOpening(u"庭"_s);

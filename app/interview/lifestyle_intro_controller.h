@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lifestyle_flow.h"
 #include "models/interview_step.h"
 
 #include <QObject>
@@ -12,13 +13,11 @@
 #include <type_traits>
 
 class HearingFormData;
-class LifestyleHobby;
 class LifestyleIntroHost;
-class LifestyleReflection;
 
-// The logic of the lifestyle reflection page, free of widgets: the start-up
-// check, the six steps and their transitions, the family entries, the story
-// decisions and the draft saved after every change.
+// The lifestyle reflection page without widgets: the start-up check, the
+// draft saved after every change, the questions asked through the host, and
+// the steps of its `LifestyleFlow` told to the view.
 //
 // The view shows the state and forwards the user's actions; everything that
 // needs a dialog or navigation goes through the injected host. Asynchronous
@@ -42,10 +41,6 @@ public:
     // recorded when it hands over to basic information.
     static constexpr QStringView kLifestyleStage = InterviewSteps::lifestyle.id;
     static constexpr QStringView kBasicInfoStage = InterviewSteps::basicInfo.id;
-
-    // The companion chips of step 2 and the person chips of a family entry.
-    static const QStringList &companionChoices();
-    static const QStringList &personChoices();
 
     // `record` is shared with the caller and edited in place; it must outlive
     // the controller. `callerStage` is the stage recorded in return mode.
@@ -73,30 +68,10 @@ public:
     const QString &statusText() const { return m_status; }
     int chipRevision() const { return m_chipRevision; }
 
-    int step() const;
-    // The family entry being edited, or nullptr.
-    const LifestyleHobby *editedHobby() const;
-    int hobbyStep() const;
-
-    // Texts that follow the state.
-    QString title() const;
-    QString stageLabel() const;
-    QString primaryLabel() const;
-    bool showsSkip() const;
-    // "activity", "companions" or "values" for steps 1 to 3; "" otherwise.
-    static QString answerKeyForStep(int step);
-    QString questionForStep(int step) const;
-    // The examples text of step 3, which follows the opening and activity.
-    QString valuesExamples() const;
-    // "確認した内容：…" of the earlier-answer card; "" when nothing was taken
-    // over from the opening.
-    QString confirmedLine() const;
+    // The steps and their texts.
+    const LifestyleFlow &flow() const { return m_flow; }
     // The answer field's identifying key on steps 1 to 3.
     QString answerFieldKey(int step) const;
-    bool isCompanionSelected(QStringView chip) const;
-    // Hobby questions use the edited entry's label.
-    QString hobbyQuestion() const;
-    QString enjoymentQuestion() const;
 
     // Closing interception: true when the page may close now. Otherwise the
     // page stays and leave() runs instead.
@@ -148,15 +123,16 @@ Q_SIGNALS:
 
 private:
     LifestyleReflection &_reflection();
-    LifestyleHobby *_editedHobby();
 
     void _prepareDone();
     void _changed();
     void _save(const std::optional<QString> &stage = std::nullopt, std::function<void(bool)> done = {});
-    void _go(int step);
-    void _nextFromQuestion(bool skip);
-    void _finishQuestion(int fromStep);
+    // Saves a step the flow moved to and tells the view.
+    void _stepped();
+    void _moved(LifestyleFlow::Move move);
     void _finishStory();
+    // The model changed by typing (`changed` from the flow): tell the view, save.
+    void _answered(bool changed);
     void _endNext();
     void _regenerateNow();
     void _setReady(bool ready);
@@ -169,6 +145,7 @@ private:
     std::function<void(Args...)> _whileMounted(std::type_identity_t<std::function<void(Args...)>> continuation);
 
     HearingFormData &m_record;
+    LifestyleFlow m_flow;
     LifestyleIntroHost &m_host;
     const bool m_returnToCaller;
     const QString m_callerStage;

@@ -217,10 +217,10 @@ void LifestyleIntroScreen::_showState()
 void LifestyleIntroScreen::_refreshFrame()
 {
     const bool ready = m_controller->isReady();
-    appBar()->setTitle(m_controller->title());
-    setLabelText(m_stageLabel, m_controller->stageLabel());
-    m_primary->setText(m_controller->primaryLabel());
-    m_skip->setVisible(ready && m_controller->showsSkip());
+    appBar()->setTitle(m_controller->flow().title());
+    setLabelText(m_stageLabel, m_controller->flow().stageLabel());
+    m_primary->setText(m_controller->flow().primaryLabel());
+    m_skip->setVisible(ready && m_controller->flow().showsSkip());
     const bool idle = !m_controller->isBusy();
     m_primary->setEnabled(idle);
     m_skip->setEnabled(idle);
@@ -239,17 +239,17 @@ void LifestyleIntroScreen::_rebuildStep()
     }
 
     QWidget *content = nullptr;
-    const int step = m_controller->step();
+    const int step = m_controller->flow().step();
     if (step == 0) {
         content = _buildOpening();
     } else if (step <= 3) {
         content = _buildQuestion(step);
     } else if (step == 4) {
-        if (!m_controller->editedHobby())
+        if (!m_controller->flow().editedHobby())
             content = _buildFamilyList();
-        else if (m_controller->hobbyStep() == 0)
+        else if (m_controller->flow().hobbyStep() == 0)
             content = _buildHobbyWho();
-        else if (m_controller->hobbyStep() == 1)
+        else if (m_controller->flow().hobbyStep() == 1)
             content = _buildHobbyText();
         else
             content = _buildHobbyEnjoyment();
@@ -373,7 +373,7 @@ QWidget *LifestyleIntroScreen::_earlier()
     confirmed->setObjectName(u"lifestyle-confirmed"_s);
     layout->addWidget(confirmed);
     _onRefresh([this, confirmed] {
-        const QString line = m_controller->confirmedLine();
+        const QString line = m_controller->flow().confirmedLine();
         setLabelText(confirmed, line);
         confirmed->setVisible(!line.isEmpty());
     });
@@ -404,7 +404,7 @@ QWidget *LifestyleIntroScreen::_buildOpening()
 QWidget *LifestyleIntroScreen::_buildQuestion(int step)
 {
     const LifestyleReflection &r = m_controller->reflection();
-    const QString key = LifestyleIntroController::answerKeyForStep(step);
+    const QString key = LifestyleFlow::answerKeyForStep(step);
     const bool hasOpening = !TextUtil::isBlank(r.opening);
 
     QVBoxLayout *layout = nullptr;
@@ -419,13 +419,13 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
     InputTextEdit *field = _answerField(m_controller->answerFieldKey(step), r.answer(key), hint,
                                         [this, key](const QString &text) { m_controller->setAnswer(key, text); });
     _onRefresh([this, question, field, step] {
-        setLabelText(question, m_controller->questionForStep(step));
+        setLabelText(question, m_controller->flow().questionForStep(step));
         labelField(question, field);
     });
 
     if (step == 2) {
         auto *chips = row(kLineGap);
-        for (const QString &choice : LifestyleIntroController::companionChoices()) {
+        for (const QString &choice : LifestyleFlow::companionChoices()) {
             auto *chip = new FilterChip(choice);
             chip->setObjectName(u"lifestyle-chip-"_s + choice);
             connect(chip, &QAbstractButton::clicked, m_controller,
@@ -433,7 +433,7 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
             chips->addWidget(chip);
             _onRefresh([this, chip, choice] {
                 const QSignalBlocker blocker(chip);
-                chip->setChecked(m_controller->isCompanionSelected(choice));
+                chip->setChecked(m_controller->flow().isCompanionSelected(choice));
             });
         }
         chips->addStretch(1);
@@ -444,7 +444,7 @@ QWidget *LifestyleIntroScreen::_buildQuestion(int step)
         QLabel *examplesLabel = nullptr;
         QWidget *examples = _examples(QString(), u"いくつあっても大丈夫です。例にないことでも自由に書いてください。"_s,
                                       &examplesLabel);
-        _onRefresh([this, examplesLabel] { setLabelText(examplesLabel, u"例："_s + m_controller->valuesExamples()); });
+        _onRefresh([this, examplesLabel] { setLabelText(examplesLabel, u"例："_s + m_controller->flow().valuesExamples()); });
         layout->addWidget(examples);
     }
 
@@ -525,7 +525,7 @@ QWidget *LifestyleIntroScreen::_buildFamilyList()
 
 QWidget *LifestyleIntroScreen::_buildHobbyWho()
 {
-    const LifestyleHobby &entry = *m_controller->editedHobby();
+    const LifestyleHobby &entry = *m_controller->flow().editedHobby();
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
     layout->addWidget(_question(u"どなたの趣味・好きなことですか？"_s));
@@ -533,7 +533,7 @@ QWidget *LifestyleIntroScreen::_buildHobbyWho()
 
     auto *chips = row(kLineGap);
     auto *group = new RadioGroup(content);
-    for (const QString &choice : LifestyleIntroController::personChoices()) {
+    for (const QString &choice : LifestyleFlow::personChoices()) {
         auto *chip = new ChoiceChip(choice);
         chip->setObjectName(u"person-chip-"_s + choice);
         group->addButton(chip, choice);
@@ -543,12 +543,12 @@ QWidget *LifestyleIntroScreen::_buildHobbyWho()
     layout->addLayout(chips);
     group->setValue(entry.person);
     // A click on the chosen chip keeps it; any click is a choice.
-    for (const QString &choice : LifestyleIntroController::personChoices()) {
+    for (const QString &choice : LifestyleFlow::personChoices()) {
         connect(group->button(choice), &QAbstractButton::clicked, m_controller,
                 [this, choice] { m_controller->setHobbyPerson(choice); });
     }
     _onRefresh([this, group] {
-        if (const LifestyleHobby *edited = m_controller->editedHobby())
+        if (const LifestyleHobby *edited = m_controller->flow().editedHobby())
             group->setValue(edited->person);
     });
 
@@ -572,10 +572,10 @@ QWidget *LifestyleIntroScreen::_buildHobbyWho()
 
 QWidget *LifestyleIntroScreen::_buildHobbyText()
 {
-    const LifestyleHobby &entry = *m_controller->editedHobby();
+    const LifestyleHobby &entry = *m_controller->flow().editedHobby();
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
-    QLabel *question = _question(m_controller->hobbyQuestion());
+    QLabel *question = _question(m_controller->flow().hobbyQuestion());
     layout->addWidget(question);
     layout->addWidget(AppText::label(u"これから楽しんでみたいことでも大丈夫です。"_s, AppTypography::bodyLarge,
                                      AppColors::onSurfaceVariant));
@@ -598,10 +598,10 @@ QWidget *LifestyleIntroScreen::_buildHobbyText()
 
 QWidget *LifestyleIntroScreen::_buildHobbyEnjoyment()
 {
-    const LifestyleHobby &entry = *m_controller->editedHobby();
+    const LifestyleHobby &entry = *m_controller->flow().editedHobby();
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(nullptr, kLineGap, &layout);
-    QLabel *question = _question(m_controller->enjoymentQuestion());
+    QLabel *question = _question(m_controller->flow().enjoymentQuestion());
     layout->addWidget(question);
     if (!entry.hobby.isEmpty()) {
         layout->addWidget(AppText::label(u"好きなこと："_s + entry.hobby, AppTypography::bodyLarge,
