@@ -20,13 +20,16 @@ QT_END_NAMESPACE
 class HearingFormData;
 class InputTextEdit;
 class LifestyleIntroController;
+class LifestyleStep;
 class SnackBar;
 class StatusLine;
 
 // The lifestyle reflection page: the first page of a new interview and the
 // editor of a record's lifestyle reflection, six steps from the opening
 // question to the story. The logic lives in LifestyleIntroController; this
-// view shows its state and hands it the user's actions.
+// view keeps the frame around the step (stage, buttons, status), shows the
+// step the flow is on as a LifestyleStep widget, and asks the host's
+// questions.
 //
 // Closes with true after a successful save, with no value when the user turns
 // back before the page was ready, or returns to the first page ("保存してあと
@@ -82,24 +85,6 @@ private:
     void _scheduleFocus();
     void _focusStep();
 
-    QWidget *_buildOpening();
-    QWidget *_buildQuestion(int step);
-    QWidget *_buildFamilyList();
-    QWidget *_buildHobbyWho();
-    QWidget *_buildHobbyText();
-    QWidget *_buildHobbyEnjoyment();
-    QWidget *_buildStory();
-
-    QWidget *_earlier();
-    // "例：" and the examples, then the note (the default one when empty).
-    QWidget *_examples(const QString &examples, const QString &note = QString(), QLabel **examplesLabel = nullptr);
-    InputTextEdit *_answerField(const QString &key, const QString &text, const QString &hint,
-                                std::function<void(const QString &)> changed, int minLines = 4,
-                                int maxLines = 7);
-    QLabel *_question(const QString &text);
-    // Runs after every keystroke: updates what depends on typed text.
-    void _onRefresh(std::function<void()> refresh);
-
     HearingFormData &m_record;
     LifestyleIntroController *m_controller;
 
@@ -107,14 +92,13 @@ private:
     QLabel *m_stageLabel = nullptr;
     QWidget *m_stepHolder = nullptr;
     QVBoxLayout *m_stepLayout = nullptr;
-    QPointer<QWidget> m_stepContent;
+    QPointer<LifestyleStep> m_stepContent;
     QPushButton *m_primary = nullptr;
     QPushButton *m_skip = nullptr;
     QPushButton *m_leave = nullptr;
     StatusLine *m_status = nullptr;
     QLabel *m_note = nullptr;
     QPushButton *m_backToTop = nullptr;
-    QList<std::function<void()>> m_refreshers;
     QList<QPointer<SnackBar>> m_snackBars;
     bool m_focusScheduled = false;
 };
