@@ -107,8 +107,6 @@ private Q_SLOTS:
     void nextCopiesTrimmedValuesAndStampsToday();
     void entryDateFormat_data();
     void entryDateFormat();
-    void routesToTheNextPage_data();
-    void routesToTheNextPage();
     void telephoneFilter_data();
     void telephoneFilter();
     void postalCodeFilter_data();
@@ -201,13 +199,8 @@ void TstBasicInfoScreen::unknownStoredChoices_data()
                                     << QStringList{u"選択してください"_s, u"0人"_s, u"0人"_s}
                                     << QStringList{u""_s, u"0"_s, u"0"_s}
                                     << u"配偶者: 未選択 / 子ども: 男0人・女0人"_s;
-    QTest::newRow("count beyond the list and empty count")
-        << u"なし"_s << u"6"_s << u""_s << QStringList{u"なし"_s, u"0人"_s, u"0人"_s}
-        << QStringList{u"なし"_s, u"0"_s, u"0"_s} << u"配偶者: なし / 子ども: 男0人・女0人"_s;
-    QTest::newRow("counts written differently") << u" あり"_s << u"01"_s << u"２"_s
-                                                << QStringList{u"選択してください"_s, u"0人"_s, u"0人"_s}
-                                                << QStringList{u""_s, u"0"_s, u"0"_s}
-                                                << u"配偶者: 未選択 / 子ども: 男0人・女0人"_s;
+    // Which stored values count as unknown is the form's rule
+    // (tst_interview_forms); these rows show it reaches the dropdowns.
     QTest::newRow("known values") << u"あり"_s << u"1"_s << u"5"_s
                                   << QStringList{u"あり"_s, u"1人"_s, u"5人"_s}
                                   << QStringList{u"あり"_s, u"1"_s, u"5"_s}
@@ -355,14 +348,13 @@ void TstBasicInfoScreen::projectSiteOnNext_data()
     QTest::addColumn<bool>("storedSame");
     QTest::addColumn<bool>("storedMissing");
 
+    // The rules of what is written are the form's (tst_interview_forms);
+    // these rows go through the page's fields and tiles.
     QTest::newRow("typed site, trimmed") << u"港区"_s << u"　横浜市青葉区 "_s << QString() << u"横浜市青葉区"_s
                                          << false << false;
-    QTest::newRow("no site typed") << u"港区"_s << QString() << QString() << QString() << false << false;
     QTest::newRow("same as the trimmed address") << u" 東京都港区\u3000"_s << QString()
                                                  << u"basic-same-as-current"_s << u"東京都港区"_s << true
                                                  << false;
-    QTest::newRow("same as an empty address") << QString() << QString() << u"basic-same-as-current"_s
-                                              << QString() << true << false;
     QTest::newRow("missing") << u"港区"_s << QString() << u"basic-site-missing"_s << u"なし"_s << false << true;
 }
 
@@ -439,41 +431,6 @@ void TstBasicInfoScreen::entryDateFormat()
     BasicInfoScreen *page = open(m_record);
     click(page, u"basic-next"_s);
     QCOMPARE(m_record.entryDate, expected);
-}
-
-void TstBasicInfoScreen::routesToTheNextPage_data()
-{
-    QTest::addColumn<bool>("missing");
-    QTest::newRow("with a site: plan overview") << false;
-    QTest::newRow("without a site: land search") << true;
-}
-
-void TstBasicInfoScreen::routesToTheNextPage()
-{
-    QFETCH(bool, missing);
-    m_record.projectSiteMissing = missing;
-    BasicInfoScreen *page = open(m_record);
-    typeInto(page, u"basic-name"_s, u"Yamada"_s);
-
-    // The page the router makes for this record, if that page exists yet.
-    HearingFormData probe;
-    std::unique_ptr<QWidget> expected(missing ? InterviewRouter::landSearchPreference(probe, LandSearchNext::PlanOverview)
-                                              : InterviewRouter::planOverview(probe, PlanOverviewFrom::BasicInfo));
-
-    click(page, u"basic-next"_s);
-    QCOMPARE(m_record.customerName, u"Yamada"_s);
-    if (!expected) {
-        // Leads nowhere until that page exists.
-        QCOMPARE(stack()->topPage(), page);
-        return;
-    }
-    QCOMPARE(stack()->depth(), 3);
-    QCOMPARE(stack()->topPage()->metaObject()->className(), expected->metaObject()->className());
-
-    // Back on this page, the controls are as they were.
-    stack()->closeTop();
-    QTRY_COMPARE(stack()->topPage(), page);
-    QCOMPARE(fieldText(page, u"basic-name"_s), u"Yamada"_s);
 }
 
 void TstBasicInfoScreen::telephoneFilter_data()

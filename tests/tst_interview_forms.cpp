@@ -30,6 +30,8 @@ private Q_SLOTS:
     void basicInfoUnknownChoices();
     void basicInfoSiteSwitches_data();
     void basicInfoSiteSwitches();
+    void basicInfoSiteWritten_data();
+    void basicInfoSiteWritten();
 
     void planTypeIsAdopted_data();
     void planTypeIsAdopted();
@@ -151,6 +153,13 @@ void TestInterviewForms::basicInfoUnknownChoices_data()
     QTest::newRow("count six") << u""_s << u"6"_s << QString() << u"0"_s << u"配偶者: 未選択 / 子ども: 男0人・女0人"_s;
     QTest::newRow("count empty") << u""_s << u""_s << QString() << u"0"_s
                                  << u"配偶者: 未選択 / 子ども: 男0人・女0人"_s;
+    // Values written differently are not the choices' values either.
+    QTest::newRow("spouse with a space") << u" あり"_s << u"1"_s << QString() << u"1"_s
+                                         << u"配偶者: 未選択 / 子ども: 男1人・女0人"_s;
+    QTest::newRow("count with a leading zero") << u"あり"_s << u"01"_s << u"あり"_s << u"0"_s
+                                               << u"配偶者: あり / 子ども: 男0人・女0人"_s;
+    QTest::newRow("full-width count") << u"あり"_s << u"２"_s << u"あり"_s << u"0"_s
+                                      << u"配偶者: あり / 子ども: 男0人・女0人"_s;
 }
 
 void TestInterviewForms::basicInfoUnknownChoices()
@@ -219,6 +228,44 @@ void TestInterviewForms::basicInfoSiteSwitches()
     QCOMPARE(record.projectSite, action == u"missing-" ? u"なし"_s : storedSite);
     QCOMPARE(record.projectSiteSameAsCurrent, storedSame);
     QCOMPARE(record.projectSiteMissing, storedMissing);
+}
+
+void TestInterviewForms::basicInfoSiteWritten_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("switchOn"); // "same", "missing" or none
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("storedSame");
+    QTest::addColumn<bool>("storedMissing");
+
+    QTest::newRow("typed site, trimmed") << u"港区"_s << u"　横浜市青葉区 "_s << QString() << u"横浜市青葉区"_s
+                                         << false << false;
+    QTest::newRow("no site typed") << u"港区"_s << QString() << QString() << QString() << false << false;
+    QTest::newRow("same as the trimmed address") << u" 東京都港区\u3000"_s << QString() << u"same"_s
+                                                 << u"東京都港区"_s << true << false;
+    QTest::newRow("same as an empty address") << QString() << QString() << u"same"_s << QString() << true << false;
+    QTest::newRow("missing") << u"港区"_s << QString() << u"missing"_s << u"なし"_s << false << true;
+}
+
+void TestInterviewForms::basicInfoSiteWritten()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, site);
+    QFETCH(QString, switchOn);
+    HearingFormData record;
+    record.projectSite = u"古い計画地"_s;
+    BasicInfoForm form = BasicInfoForm::fromRecord(record);
+    form.currentAddress = address;
+    form.projectSite = site;
+    if (switchOn == u"same")
+        form.setSameAsCurrentAddress(true);
+    else if (switchOn == u"missing")
+        form.setProjectSiteMissing(true);
+    form.writeTo(record);
+    QTEST(record.projectSite, "stored");
+    QTEST(record.projectSiteSameAsCurrent, "storedSame");
+    QTEST(record.projectSiteMissing, "storedMissing");
 }
 
 void TestInterviewForms::planTypeIsAdopted_data()
