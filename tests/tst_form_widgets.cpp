@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -54,6 +57,8 @@ private Q_SLOTS:
     void typedTextPassesFilters_data();
     void typedTextPassesFilters();
     void multiLineFieldFiltersToo();
+    void pasteIntoMultiLineField_data();
+    void pasteIntoMultiLineField();
     void fullMultiLineFieldDoesNotScroll_data();
     void fullMultiLineFieldDoesNotScroll();
     void controllerAndFieldStayInStep();
@@ -258,6 +263,49 @@ void TestFormWidgets::multiLineFieldFiltersToo()
     QTest::keyClick(field->editor(), Qt::Key_Return);
     QTest::keyClicks(field->editor(), u"cdef"_s);
     QCOMPARE(controller.text(), u"ab\ncd"_s);
+}
+
+void TestFormWidgets::pasteIntoMultiLineField_data()
+{
+    QTest::addColumn<QString>("format"); // of what the clipboard holds; none: an empty clipboard
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a cleared clipboard") << QString() << QString() << u"ab"_s;
+    // What an X11 clipboard without an owner hands over.
+    QTest::newRow("no format at all") << u"none"_s << QString() << u"ab"_s;
+    QTest::newRow("an image only") << u"image/png"_s << QString() << u"ab"_s;
+    QTest::newRow("text, through the filters") << u"text/plain"_s << u"貼り付け\nた長い文"_s << u"ab貼り付け\n"_s;
+}
+
+// Ctrl+V puts what was copied through the same filters as typing, and with
+// nothing to take changes nothing (Qt 6.4 alone crashes on a clipboard that
+// holds no format).
+void TestFormWidgets::pasteIntoMultiLineField()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TextController controller;
+    TextFieldOptions options;
+    options.maxLines = 3;
+    options.maxLength = 7;
+    auto *field = place(new LabeledTextField(u"補足"_s, &controller, options));
+    field->editor()->setFocus();
+    QTest::keyClicks(field->editor(), u"ab"_s);
+
+    QClipboard *board = QGuiApplication::clipboard();
+    if (format.isEmpty()) {
+        board->clear();
+    } else {
+        auto *data = new QMimeData;
+        if (format == u"text/plain")
+            data->setText(text);
+        else if (format != u"none")
+            data->setData(format, QByteArray("\x89PNG"));
+        board->setMimeData(data);
+    }
+    QTest::keySequence(field->editor(), QKeySequence::Paste);
+    QCOMPARE(controller.text(), expected);
 }
 
 void TestFormWidgets::fullMultiLineFieldDoesNotScroll_data()

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QtMath>
 #include <QTextBlock>
@@ -128,6 +129,20 @@ void InputTextEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// Qt 6.4 reads the first format of what is pasted or dropped without looking
+// whether there is one, and crashes on an empty clipboard (Ctrl+V with
+// nothing copied). Nothing without a format is taken.
+bool InputTextEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && !source->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void InputTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (source && !source->formats().isEmpty())
+        QPlainTextEdit::insertFromMimeData(source);
 }
 
 bool InputTextEdit::viewportEvent(QEvent *event)
