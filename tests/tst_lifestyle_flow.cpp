@@ -1,4 +1,5 @@
 #include "interview/lifestyle_flow.h"
+#include "support/lifestyle_setup.h"
 
 #include <QTest>
 
@@ -9,48 +10,11 @@ namespace {
 enum class Press { Next, Skip, Back };
 using Move = LifestyleFlow::Move;
 
-// The reflection a move starts from.
-struct Setup
-{
-    int step = 0;
-    QString opening;
-    QString activity;
-    QString companions;
-    QString values;
-    int editingSubStep = -1; // -1: no family entry edited
-    bool returnMode = false;
-};
-
-Setup at(int step, const QString &opening = {}, const QString &activity = {}, const QString &companions = {},
-         const QString &values = {})
-{
-    return {step, opening, activity, companions, values};
-}
-
-// One family entry, edited at `subStep` unless it is -1; every question
-// marked skipped, so that a move shows which marks it sets and clears.
-LifestyleReflection reflectionFor(const Setup &setup)
-{
-    LifestyleReflection r;
-    r.started = true;
-    r.opening = setup.opening;
-    r.activity = setup.activity;
-    r.companions = setup.companions;
-    r.values = setup.values;
-    for (int step = 0; step <= 3; ++step)
-        r.skipped.insert(QString::number(step));
-    r.hobbies.append(LifestyleHobby(u"h1"_s, u"ご本人"_s, QString(), u"釣り"_s, QString(), false));
-    if (setup.editingSubStep >= 0) {
-        r.editingHobbyId = u"h1"_s;
-        r.hobbyStep = setup.editingSubStep;
-    }
-    r.step = setup.step;
-    return r;
-}
+using Setup = LifestyleSetup;
+using LifestyleSetups::at;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Press)
 Q_DECLARE_METATYPE(Move)
 
@@ -141,25 +105,12 @@ void TestLifestyleFlow::moves()
     QFETCH(int, expectedSubStep);
     QFETCH(int, skippedMark);
 
-    LifestyleReflection r = reflectionFor(setup);
+    LifestyleReflection r = LifestyleSetups::reflection(setup);
     LifestyleFlow flow(r, setup.returnMode);
     QCOMPARE(flow.showsSkip(), setup.step != 5);
 
     QCOMPARE(press == Press::Back ? flow.back() : flow.forward(press == Press::Skip), move);
-    QCOMPARE(r.step, expectedStep);
-    if (expectedSubStep < 0) {
-        QCOMPARE(r.editingHobbyId, QString());
-    } else {
-        QCOMPARE(r.editingHobbyId, u"h1"_s);
-        QCOMPARE(r.hobbyStep, expectedSubStep);
-    }
-    // A stale mark of the current question goes on "次へ" and stays on "あとで".
-    if (setup.step <= 3 && press != Press::Back) {
-        const QString mark = QString::number(setup.step);
-        QCOMPARE(r.skipped.contains(mark), skippedMark == setup.step);
-    }
-    if (setup.step == 4 && expectedStep == 5)
-        QVERIFY(!r.storySource.isEmpty()); // the story is fixed on the way
+    LifestyleSetups::checkMove(r, setup, press != Press::Back, expectedStep, expectedSubStep, skippedMark);
 }
 
 void TestLifestyleFlow::suggestionsAnswered_data()
@@ -179,7 +130,7 @@ void TestLifestyleFlow::suggestionsAnswered()
     QFETCH(QString, companions);
     QFETCH(int, expectedStep);
 
-    LifestyleReflection r = reflectionFor(at(0, u"家族と映画を見たい"_s));
+    LifestyleReflection r = LifestyleSetups::reflection(at(0, u"家族と映画を見たい"_s));
     LifestyleFlow flow(r, false);
     QCOMPARE(flow.forward(false), Move::Suggestions);
     const LifestyleReflection::Suggestions suggestions = r.suggestions();
@@ -221,7 +172,7 @@ void TestLifestyleFlow::texts()
     QFETCH(bool, returnMode);
     Setup setup = at(step);
     setup.editingSubStep = editing ? 0 : -1;
-    LifestyleReflection r = reflectionFor(setup);
+    LifestyleReflection r = LifestyleSetups::reflection(setup);
     const LifestyleFlow flow(r, returnMode);
     QTEST(flow.title(), "title");
     QTEST(flow.stageLabel(), "stageLabel");
@@ -246,7 +197,7 @@ void TestLifestyleFlow::companionChips()
     QFETCH(QString, before);
     QFETCH(QString, chip);
     QFETCH(QString, after);
-    LifestyleReflection r = reflectionFor(at(2));
+    LifestyleReflection r = LifestyleSetups::reflection(at(2));
     r.companions = before;
     r.fromOpening.insert(u"companions"_s);
     LifestyleFlow flow(r, false);

@@ -3,6 +3,7 @@
 #include "services/lifestyle_draft_store.h"
 #include "support/fake_lifestyle_intro_host.h"
 #include "support/in_memory_preferences_store.h"
+#include "support/lifestyle_setup.h"
 #include "utils/json.h"
 
 #include <QSignalSpy>
@@ -19,33 +20,11 @@ const QString kKey = u"lifestyle_draft_v1:common:local"_s;
 enum class Action { Next, Skip, Back };
 enum class Outcome { Stays, ClosedWithTrue, BasicInfoOpened };
 
-// The starting point of one transition.
-struct Setup
-{
-    int step = 0;
-    QString opening;
-    QString activity;
-    QString companions;
-    QString values;
-    int editingSubStep = -1; // -1: no family entry edited
-    bool returnMode = false;
-};
-
-Setup at(int step, const QString &opening = {}, const QString &activity = {}, const QString &companions = {},
-         const QString &values = {})
-{
-    Setup setup;
-    setup.step = step;
-    setup.opening = opening;
-    setup.activity = activity;
-    setup.companions = companions;
-    setup.values = values;
-    return setup;
-}
+using Setup = LifestyleSetup;
+using LifestyleSetups::at;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Outcome)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -292,19 +271,8 @@ private Q_SLOTS:
         QFETCH(Outcome, outcome);
         QFETCH(QString, stage);
 
+        m_record->lifestyleReflection = LifestyleSetups::reflection(setup);
         LifestyleReflection &r = m_record->lifestyleReflection;
-        r.opening = setup.opening;
-        r.activity = setup.activity;
-        r.companions = setup.companions;
-        r.values = setup.values;
-        // A stale mark of the current step must go on "次へ" and stay on "あとで".
-        for (int step = 0; step <= 3; ++step)
-            r.skipped.insert(QString::number(step));
-        r.hobbies.append(LifestyleHobby(u"h1"_s, u"ご本人"_s, QString(), u"釣り"_s, QString(), false));
-        if (setup.editingSubStep >= 0) {
-            r.editingHobbyId = u"h1"_s;
-            r.hobbyStep = setup.editingSubStep;
-        }
         r.step = setup.step;
         LifestyleIntroController &controller = openStarted(setup.returnMode, u"hearing_request"_s);
         r.step = setup.step;
@@ -351,20 +319,10 @@ private Q_SLOTS:
             break;
         }
 
-        QCOMPARE(r.step, expectedStep);
         QCOMPARE(stepChanges.size(), expectedStep == setup.step ? 0 : 1);
-        if (expectedSubStep < 0) {
-            QCOMPARE(r.editingHobbyId, QString());
-        } else {
-            QCOMPARE(r.editingHobbyId, u"h1"_s);
-            QCOMPARE(r.hobbyStep, expectedSubStep);
-        }
-        if (setup.step <= 3 && action != Action::Back) {
-            const QString mark = QString::number(setup.step);
-            QCOMPARE(r.skipped.contains(mark), skippedMark == setup.step);
-        }
-        if (setup.step == 4 && expectedStep == 5)
-            QVERIFY(!r.storySource.isEmpty()); // the story was fixed on the way
+        LifestyleSetups::checkMove(r, setup, action != Action::Back, expectedStep, expectedSubStep, skippedMark);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(storedStage(), stage);
     }
 
