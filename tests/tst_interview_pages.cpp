@@ -22,32 +22,71 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class PageKind { PlanOverview, LandCondition, LandSearch };
+// The seven interview pages, each with the step its drafts are saved under.
+enum class PageKind { BasicInfo, PlanOverview, LandCondition, LandSearch, Wish, Wish2, Confirmation };
 
 QWidget *makePage(PageKind kind, HearingFormData &record)
 {
     switch (kind) {
+    case PageKind::BasicInfo:
+        return new BasicInfoScreen(record);
     case PageKind::PlanOverview:
         return new PlanOverviewScreen(record, false);
     case PageKind::LandCondition:
         return new LandConditionScreen(record);
     case PageKind::LandSearch:
         return new LandSearchPreferenceScreen(record, true);
+    case PageKind::Wish:
+        return new HearingRequestScreen(record);
+    case PageKind::Wish2:
+        return new HearingRequestStep2Screen(record);
+    case PageKind::Confirmation:
+        return new ConfirmationScreen(record);
     }
     return nullptr;
 }
 
+// The names of a page's buttons begin with it.
 QString prefixOf(PageKind kind)
 {
     switch (kind) {
+    case PageKind::BasicInfo:
+        return u"basic"_s;
     case PageKind::PlanOverview:
         return u"plan"_s;
     case PageKind::LandCondition:
         return u"land"_s;
     case PageKind::LandSearch:
         return u"search"_s;
+    case PageKind::Wish:
+        return u"wish"_s;
+    case PageKind::Wish2:
+        return u"wish2"_s;
+    case PageKind::Confirmation:
+        return u"confirm"_s;
     }
     return {};
+}
+
+const InterviewStep &stepOf(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::BasicInfo:
+        return InterviewSteps::basicInfo;
+    case PageKind::PlanOverview:
+        return InterviewSteps::planOverview;
+    case PageKind::LandCondition:
+        return InterviewSteps::landCondition;
+    case PageKind::LandSearch:
+        return InterviewSteps::landSearch;
+    case PageKind::Wish:
+    case PageKind::Wish2:
+        // Both wish pages are one step.
+        return InterviewSteps::hearingRequest;
+    case PageKind::Confirmation:
+        break;
+    }
+    return InterviewSteps::confirmation;
 }
 
 // A field of the record by its JSON key; lists as their entries joined by "|".
@@ -71,7 +110,8 @@ QString recordField(const HearingFormData &record, const char *key)
 
 Q_DECLARE_METATYPE(PageKind)
 
-// The plan overview and the two land pages through their real controls.
+// The interview pages through their real controls: what each control writes,
+// where each page leads, and the draft each saves.
 class TestInterviewPages final : public QObject
 {
     Q_OBJECT
@@ -124,6 +164,17 @@ void TestInterviewPages::controlsReachTheirFields_data()
         QTest::addRow("%s", control) << kind << QString::fromLatin1(control) << action << QByteArray(field) << stored;
     };
     using enum PageKind;
+    row(BasicInfo, "basic-name", u"type: 山田 太郎 "_s, "customerName", u"山田 太郎"_s);
+    row(BasicInfo, "basic-furigana", u"type:ヤマダ タロウ"_s, "customerFurigana", u"ヤマダ タロウ"_s);
+    row(BasicInfo, "basic-phone", u"type:090-1234-5678"_s, "phone", u"090-1234-5678"_s);
+    row(BasicInfo, "basic-email", u"type:taro@example.jp"_s, "email", u"taro@example.jp"_s);
+    row(BasicInfo, "basic-postal-code", u"type:1234567"_s, "postalCode", u"1234567"_s);
+    row(BasicInfo, "basic-current-address", u"type:東京都港区"_s, "currentAddress", u"東京都港区"_s);
+    row(BasicInfo, "basic-site", u"type:、2番地"_s, "projectSite", u"町田市南つくし野、2番地"_s);
+    row(BasicInfo, "basic-spouse", u"pick:あり"_s, "spouseStatus", u"あり"_s);
+    row(BasicInfo, "basic-boys", u"pick:2人"_s, "childBoyCount", u"2"_s);
+    row(BasicInfo, "basic-girls", u"pick:1人"_s, "childGirlCount", u"1"_s);
+    row(BasicInfo, "basic-other-family", u"type:犬1匹"_s, "otherFamilyNotes", u"犬1匹"_s);
     row(PlanOverview, "plan-type", u"pick:リフォーム"_s, "planType", u"リフォーム"_s);
     row(PlanOverview, "plan-floors", u"pick:平屋"_s, "desiredFloors", u"平屋"_s);
     row(PlanOverview, "plan-floors-note", u"type: 吹抜け "_s, "desiredFloorsNote", u"吹抜け"_s);
@@ -152,6 +203,10 @@ void TestInterviewPages::controlsReachTheirFields_data()
     row(LandSearch, "search-sunlight", u"type:南向き"_s, "searchSunlight", u"南向き"_s);
     row(LandSearch, "search-environment", u"type:静か"_s, "searchEnvironmentPreference", u"静か"_s);
     row(LandSearch, "search-anxieties", u"type:予算配分"_s, "searchAnxieties", u"予算配分"_s);
+    row(Wish, "wish-kitchen-option-0", u"click"_s, "wishKitchen", u"・対面キッチン"_s);
+    row(Wish, "wish-kitchen-note", u"type:家電収納"_s, "wishKitchen", u"補足: 家電収納"_s);
+    row(Wish, "wish-other", u"type:庭で家庭菜園"_s, "wishOther", u"庭で家庭菜園"_s);
+    row(Wish2, "wish-budget-note", u"type:上限は相談"_s, "wishBudget", u"補足: 上限は相談"_s);
 }
 
 void TestInterviewPages::controlsReachTheirFields()
@@ -441,46 +496,31 @@ void TestInterviewPages::routing()
 // draft of that step resumes where the interview continues.
 void TestInterviewPages::draftSavesUnderThePageStep_data()
 {
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QString>("step");
+    QTest::addColumn<PageKind>("kind");
     QTest::addColumn<QByteArray>("resumesOn");
-    const auto row = [](const char *name, const QString &prefix, const InterviewStep &step, const char *resumesOn) {
-        QTest::newRow(name) << prefix << step.idText() << QByteArray(resumesOn);
+    const auto row = [](const char *name, PageKind kind, const char *resumesOn) {
+        QTest::newRow(name) << kind << QByteArray(resumesOn);
     };
-    row("basic info", u"basic"_s, InterviewSteps::basicInfo, "BasicInfoScreen");
-    row("plan overview", u"plan"_s, InterviewSteps::planOverview, "PlanOverviewScreen");
-    row("land condition", u"land"_s, InterviewSteps::landCondition, "LandConditionScreen");
-    row("land search", u"search"_s, InterviewSteps::landSearch, "LandSearchPreferenceScreen");
+    using enum PageKind;
+    row("basic info", BasicInfo, "BasicInfoScreen");
+    row("plan overview", PlanOverview, "PlanOverviewScreen");
+    row("land condition", LandCondition, "LandConditionScreen");
+    row("land search", LandSearch, "LandSearchPreferenceScreen");
     // Both wish pages are one step: a draft of either resumes on the first.
-    row("wish 1", u"wish"_s, InterviewSteps::hearingRequest, "HearingRequestScreen");
-    row("wish 2", u"wish2"_s, InterviewSteps::hearingRequest, "HearingRequestScreen");
-    row("confirmation", u"confirm"_s, InterviewSteps::confirmation, "ConfirmationScreen");
+    row("wish 1", Wish, "HearingRequestScreen");
+    row("wish 2", Wish2, "HearingRequestScreen");
+    row("confirmation", Confirmation, "ConfirmationScreen");
 }
 
 void TestInterviewPages::draftSavesUnderThePageStep()
 {
-    QFETCH(QString, prefix);
-    QFETCH(QString, step);
+    QFETCH(PageKind, kind);
     QFETCH(QByteArray, resumesOn);
     HearingFormData &record = m_fixture->record();
     record.phone = u"090-1234-5678"_s;
-    QWidget *page = nullptr;
-    if (prefix == u"basic")
-        page = new BasicInfoScreen(record);
-    else if (prefix == u"plan")
-        page = makePage(PageKind::PlanOverview, record);
-    else if (prefix == u"land")
-        page = makePage(PageKind::LandCondition, record);
-    else if (prefix == u"search")
-        page = makePage(PageKind::LandSearch, record);
-    else if (prefix == u"wish")
-        page = new HearingRequestScreen(record);
-    else if (prefix == u"wish2")
-        page = new HearingRequestStep2Screen(record);
-    else
-        page = new ConfirmationScreen(record);
-    m_fixture->push(page);
-    GuiTest::checkDraftSavedUnder(*m_fixture, page, prefix, step);
+    QWidget *page = m_fixture->push(makePage(kind, record));
+    const QString step = stepOf(kind).idText();
+    GuiTest::checkDraftSavedUnder(*m_fixture, page, prefixOf(kind), step);
     std::unique_ptr<QWidget> resumed(InterviewRouter::forDraftStage(record, step));
     QCOMPARE(QByteArray(resumed->metaObject()->className()), resumesOn);
 }
