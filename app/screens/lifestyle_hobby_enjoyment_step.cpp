@@ -24,7 +24,7 @@ LifestyleHobbyEnjoymentStep::LifestyleHobbyEnjoymentStep(LifestyleIntroControlle
     }
     layout->addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"enjoyment-"_s + entry.id, entry.enjoyment, QString(),
-                                        [this](const QString &text) { controller().setHobbyEnjoyment(text); });
+                                       [this](const QString &text) { controller().setHobbyEnjoyment(text); });
     labelField(question, field);
     layout->addWidget(field);
     layout->addWidget(AppText::label(u"まだ決まっていなくても大丈夫です。"_s, AppTypography::bodyMedium,

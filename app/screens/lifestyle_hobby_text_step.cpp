@@ -25,10 +25,10 @@ LifestyleHobbyTextStep::LifestyleHobbyTextStep(LifestyleIntroController &owner, 
                                      AppColors::onSurfaceVariant));
     layout->addSpacing(4);
     layout->addWidget(examplesBlock(u"読書／料理／ペットとの時間"_s,
-                                u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
+                                    u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
     layout->addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"hobby-"_s + entry.id, entry.hobby, QString(),
-                                        [this](const QString &text) { controller().setHobbyText(text); });
+                                       [this](const QString &text) { controller().setHobbyText(text); });
     labelField(question, field);
     layout->addWidget(field);
     if (!TextUtil::isBlank(controller().reflection().opening)) {

@@ -46,8 +46,8 @@ LifestyleHobbyWhoStep::LifestyleHobbyWhoStep(LifestyleIntroController &owner, QW
     QLabel *nicknameLabel = AppText::label(u"呼び名（任意）"_s, AppTypography::labelLarge);
     layout->addWidget(nicknameLabel);
     InputTextEdit *nickname = answerField(u"nickname-"_s + entry.id, entry.nickname, u"例：家族1、太郎"_s,
-                                           [this](const QString &text) { controller().setHobbyNickname(text); },
-                                           1, 4);
+                                          [this](const QString &text) { controller().setHobbyNickname(text); },
+                                          1, 4);
     labelField(nicknameLabel, nickname);
     layout->addWidget(nickname);
 

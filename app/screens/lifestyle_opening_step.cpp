@@ -23,8 +23,8 @@ LifestyleOpeningStep::LifestyleOpeningStep(LifestyleIntroController &owner, QWid
     layout->addWidget(examplesBlock(u"家族と映画を楽しむ／ひとりでゆっくり読書する／友人と食事を囲む"_s));
     layout->addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"lifestyle-opening"_s, controller().reflection().opening,
-                                        u"思い浮かんだ言葉を、自由に書いてください"_s,
-                                        [this](const QString &text) { controller().setOpening(text); });
+                                       u"思い浮かんだ言葉を、自由に書いてください"_s,
+                                       [this](const QString &text) { controller().setOpening(text); });
     labelField(question, field);
     layout->addWidget(field);
 }

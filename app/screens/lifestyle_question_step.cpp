@@ -28,7 +28,7 @@ LifestyleQuestionStep::LifestyleQuestionStep(LifestyleIntroController &owner, in
     layout->addWidget(question);
     const QString hint = step == 2 ? u"その他の相手や、補足があれば自由に"_s : u"短い言葉でも大丈夫です"_s;
     InputTextEdit *field = answerField(controller().answerFieldKey(step), r.answer(key), hint,
-                                        [this, key](const QString &text) { controller().setAnswer(key, text); });
+                                       [this, key](const QString &text) { controller().setAnswer(key, text); });
     onRefresh([this, question, field, step] {
         setLabelText(question, controller().flow().questionForStep(step));
         labelField(question, field);
@@ -54,7 +54,7 @@ LifestyleQuestionStep::LifestyleQuestionStep(LifestyleIntroController &owner, in
     if (step == 3) {
         QLabel *examplesLabel = nullptr;
         QWidget *examples = examplesBlock(QString(), u"いくつあっても大丈夫です。例にないことでも自由に書いてください。"_s,
-                                      &examplesLabel);
+                                          &examplesLabel);
         onRefresh([this, examplesLabel] { setLabelText(examplesLabel, u"例："_s + controller().flow().valuesExamples()); });
         layout->addWidget(examples);
     }
