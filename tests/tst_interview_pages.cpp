@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -25,68 +27,53 @@ namespace {
 // The seven interview pages, each with the step its drafts are saved under.
 enum class PageKind { BasicInfo, PlanOverview, LandCondition, LandSearch, Wish, Wish2, Confirmation };
 
+// Each page's button-name prefix, the step its drafts are saved under (both
+// wish pages are one step), and how it is made.
+struct PageUnderTest
+{
+    PageKind kind;
+    const char16_t *prefix;
+    const InterviewStep &step;
+    QWidget *(*make)(HearingFormData &record);
+};
+
+const PageUnderTest kPages[] = {
+    {PageKind::BasicInfo, u"basic", InterviewSteps::basicInfo,
+     [](HearingFormData &r) -> QWidget * { return new BasicInfoScreen(r); }},
+    {PageKind::PlanOverview, u"plan", InterviewSteps::planOverview,
+     [](HearingFormData &r) -> QWidget * { return new PlanOverviewScreen(r, false); }},
+    {PageKind::LandCondition, u"land", InterviewSteps::landCondition,
+     [](HearingFormData &r) -> QWidget * { return new LandConditionScreen(r); }},
+    {PageKind::LandSearch, u"search", InterviewSteps::landSearch,
+     [](HearingFormData &r) -> QWidget * { return new LandSearchPreferenceScreen(r, true); }},
+    {PageKind::Wish, u"wish", InterviewSteps::hearingRequest,
+     [](HearingFormData &r) -> QWidget * { return new HearingRequestScreen(r); }},
+    {PageKind::Wish2, u"wish2", InterviewSteps::hearingRequest,
+     [](HearingFormData &r) -> QWidget * { return new HearingRequestStep2Screen(r); }},
+    {PageKind::Confirmation, u"confirm", InterviewSteps::confirmation,
+     [](HearingFormData &r) -> QWidget * { return new ConfirmationScreen(r); }},
+};
+
+const PageUnderTest &pageOf(PageKind kind)
+{
+    return *std::find_if(std::begin(kPages), std::end(kPages),
+                         [kind](const PageUnderTest &page) { return page.kind == kind; });
+}
+
 QWidget *makePage(PageKind kind, HearingFormData &record)
 {
-    switch (kind) {
-    case PageKind::BasicInfo:
-        return new BasicInfoScreen(record);
-    case PageKind::PlanOverview:
-        return new PlanOverviewScreen(record, false);
-    case PageKind::LandCondition:
-        return new LandConditionScreen(record);
-    case PageKind::LandSearch:
-        return new LandSearchPreferenceScreen(record, true);
-    case PageKind::Wish:
-        return new HearingRequestScreen(record);
-    case PageKind::Wish2:
-        return new HearingRequestStep2Screen(record);
-    case PageKind::Confirmation:
-        return new ConfirmationScreen(record);
-    }
-    return nullptr;
+    return pageOf(kind).make(record);
 }
 
 // The names of a page's buttons begin with it.
 QString prefixOf(PageKind kind)
 {
-    switch (kind) {
-    case PageKind::BasicInfo:
-        return u"basic"_s;
-    case PageKind::PlanOverview:
-        return u"plan"_s;
-    case PageKind::LandCondition:
-        return u"land"_s;
-    case PageKind::LandSearch:
-        return u"search"_s;
-    case PageKind::Wish:
-        return u"wish"_s;
-    case PageKind::Wish2:
-        return u"wish2"_s;
-    case PageKind::Confirmation:
-        return u"confirm"_s;
-    }
-    return {};
+    return QString::fromUtf16(pageOf(kind).prefix);
 }
 
 const InterviewStep &stepOf(PageKind kind)
 {
-    switch (kind) {
-    case PageKind::BasicInfo:
-        return InterviewSteps::basicInfo;
-    case PageKind::PlanOverview:
-        return InterviewSteps::planOverview;
-    case PageKind::LandCondition:
-        return InterviewSteps::landCondition;
-    case PageKind::LandSearch:
-        return InterviewSteps::landSearch;
-    case PageKind::Wish:
-    case PageKind::Wish2:
-        // Both wish pages are one step.
-        return InterviewSteps::hearingRequest;
-    case PageKind::Confirmation:
-        break;
-    }
-    return InterviewSteps::confirmation;
+    return pageOf(kind).step;
 }
 
 // A field of the record by its JSON key; lists as their entries joined by "|".
