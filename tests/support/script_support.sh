@@ -14,11 +14,42 @@ poll() {
   done
 }
 
-# A private Xvfb server, exported as DISPLAY. Xvfb picks a free display
-# itself and writes its number to fd 3.
+# A private Xvfb server, exported as DISPLAY.
+#
+# Tests that start servers run side by side, so the choice of a display is
+# serialised with flock and each server takes its display's lock file
+# (/tmp/.X<n>-lock). Xvfb's own -displayfd choice is not used: it takes no
+# lock file, and two servers starting at once can both settle on :0 when
+# abstract sockets are unavailable, leaving one test talking to a server
+# that then goes away.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  poll 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  local lock=/tmp/.polanica-xvfb.lock display
+  exec {lock_fd}>>"$lock"
+  flock -w 60 "$lock_fd" || fail "no display chosen within 60 s (lock $lock)"
+  for display in $(seq $(( 50 + RANDOM % 400 )) 500) $(seq 50 500); do
+    if [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; then
+      continue
+    fi
+    # The server must not inherit the lock's descriptor, or it would hold
+    # the lock for its whole life.
+    Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp \
+      >"$work/xvfb.log" 2>&1 {lock_fd}>&- &
+    xvfb_pid=$!
+    poll 20 xvfb_settled "$display" || true
+    if xvfb_answers "$display"; then
+      exec {lock_fd}>&-
+      export DISPLAY=":$display"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  exec {lock_fd}>&-
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
+
+xvfb_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$1" >/dev/null 2>&1; }
+# Settled: the server takes connections, or it has ended (another server
+# already holds that display).
+xvfb_settled() { xvfb_answers "$1" || ! kill -0 "$xvfb_pid" 2>/dev/null; }
