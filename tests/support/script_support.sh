@@ -16,14 +16,15 @@ poll() {
 
 # A private Xvfb server, exported as DISPLAY.
 #
-# Tests that start servers run side by side, so the choice of a display is
-# serialised with flock and each server takes its display's lock file
-# (/tmp/.X<n>-lock). Xvfb's own -displayfd choice is not used: it takes no
-# lock file, and two servers starting at once can both settle on :0 when
-# abstract sockets are unavailable, leaving one test talking to a server
-# that then goes away.
+# Tests that start servers run side by side. Xvfb's own choice of display
+# (-displayfd) takes no lock file, so two servers starting at once are kept
+# apart only by their sockets, and where abstract sockets are unavailable
+# the second unlinks the first one's socket: a test is then handed a display
+# that does not answer. So the display is chosen here, under a flock (per
+# user; other users' servers are kept apart by the X lock files), on an
+# explicit display, which makes Xvfb take /tmp/.X<n>-lock.
 start_xvfb() {
-  local lock=/tmp/.polanica-xvfb.lock display
+  local lock="/tmp/.polanica-xvfb-$(id -u).lock" display
   exec {lock_fd}>>"$lock"
   flock -w 60 "$lock_fd" || fail "no display chosen within 60 s (lock $lock)"
   for display in $(seq $(( 50 + RANDOM % 400 )) 500) $(seq 50 500); do
