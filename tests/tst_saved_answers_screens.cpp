@@ -21,6 +21,7 @@
 #include "utils/json.h"
 #include "widgets/saved_answers_table.h"
 
+#include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void attachmentsDialog();
     void attachmentButtonsFollowTheDisk();
     void rowButtonsStayInViewAtEveryWidth();
+    void phoneNumbersStandOnOneLine_data();
+    void phoneNumbersStandOnOneLine();
     void listByKeyboardAlone();
     void rowActionsForAccessibilityClients();
     void backupAndRestoreFromTheAppBar();
@@ -447,6 +451,39 @@ void TestSavedAnswersScreens::rowButtonsStayInViewAtEveryWidth()
     QCoreApplication::sendEvent(table->viewport(), &wheel);
     QVERIFY(sideways->value() > 0);
     m_fixture->app().window()->resize(1280, 720);
+}
+
+void TestSavedAnswersScreens::phoneNumbersStandOnOneLine_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("ascii") << u"090-1234-5678"_s;
+    // The hyphen key in kana mode gives full-width dashes (the field keeps them).
+    QTest::newRow("kana input") << u"090－1234－5678"_s;
+    QTest::newRow("international") << u"+81 90-1234-5678"_s;
+}
+
+// A number is read at a glance only when it is not broken over two lines.
+void TestSavedAnswersScreens::phoneNumbersStandOnOneLine()
+{
+    QFETCH(QString, phone);
+    const SavedHearing saved(u"saved-1"_s, kToday, Json{{"customerName", "山田 太郎"}, {"phone", JsonUtil::toStd(phone)}},
+                             Json::object());
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), text(Json::array({saved.toJson()})));
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    const QModelIndex cell = table->model()->index(0, SavedAnswersModel::Telephone);
+    QCOMPARE(cell.data().toString(), phone);
+    // The width the cell's text takes on one line, with the style's padding
+    // and margins, as the table's delegate measures it.
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.widget = table;
+    const int needed = table->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+    QVERIFY2(needed <= table->columnWidth(SavedAnswersModel::Telephone),
+             qPrintable(u"%1 needs %2, the column is %3 wide"_s.arg(phone)
+                            .arg(needed)
+                            .arg(table->columnWidth(SavedAnswersModel::Telephone))));
 }
 
 // The list as a keyboard and a screen reader use it: the arrows move between

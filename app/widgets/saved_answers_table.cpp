@@ -68,8 +68,8 @@ struct ColumnWidth
 constexpr ColumnWidth kColumnWidths[] = {
     {92, 84},   // 種別: the chip
     {140, 92},  // お名前
-    {128, 124}, // 電話番号, whole at 1024
-    {232, 104}, // 計画地, wrapped
+    {140, 124}, // 電話番号: whole, also with kana input's full-width dashes (at 1024, ASCII only)
+    {220, 104}, // 計画地, wrapped
     {168, 124}, // 更新日時, wrapped
     {92, 76},   // 再開位置
     {80, 80},   // 添付資料: the count and "開く"
