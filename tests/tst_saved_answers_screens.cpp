@@ -260,7 +260,20 @@ void TestSavedAnswersScreens::searchAndKindFilter()
     QCOMPARE(count->text(), u"2件中 1件を表示"_s);
     QCOMPARE(row(list, 0).at(1), u"山田 太郎"_s);
 
+    // A search that leaves no row says so in place of the table.
+    auto *noMatch = list->findChild<QLabel *>(u"savedNoMatch"_s);
+    QVERIFY(!noMatch->isVisible());
     list->findChild<QLineEdit *>(u"savedSearch"_s)->clear();
+    GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"横浜市港北区"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 0);
+    QCOMPARE(count->text(), u"2件中 0件を表示"_s);
+    QVERIFY(noMatch->isVisible());
+    QVERIFY(!list->table()->isVisible());
+    QVERIFY(list->findChild<QLineEdit *>(u"savedSearch"_s)->isVisible());
+
+    list->findChild<QLineEdit *>(u"savedSearch"_s)->clear();
+    QVERIFY(!noMatch->isVisible());
+    QVERIFY(list->table()->isVisible());
     GuiTest::typeText(list->findChild<QLineEdit *>(u"savedSearch"_s), u"２２２２"_s);
     QTRY_COMPARE(list->table()->model()->rowCount(), 1);
     QCOMPARE(row(list, 0).at(0), u"一時保存"_s);

@@ -168,6 +168,19 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     emptyLayout->addStretch(1);
     m_views->addWidget(emptyView);
     m_views->addWidget(m_table);
+
+    // In place of the table while the search or the kind leaves no row; the
+    // search stays above it.
+    auto *noMatchView = new QWidget;
+    auto *noMatchLayout = new QVBoxLayout(noMatchView);
+    noMatchLayout->setContentsMargins(0, 48, 0, 0);
+    QLabel *noMatch = AppText::label(u"条件に合う回答や下書きはありません"_s, AppTypography::bodyLarge,
+                                     AppColors::onSurfaceVariant);
+    noMatch->setObjectName(u"savedNoMatch"_s);
+    noMatch->setAlignment(Qt::AlignCenter);
+    noMatchLayout->addWidget(noMatch);
+    noMatchLayout->addStretch(1);
+    m_views->addWidget(noMatchView);
     contentLayout()->addWidget(m_views, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -246,12 +259,15 @@ void SavedHearingsListScreen::load(Progress progress)
 void SavedHearingsListScreen::showView(View view)
 {
     m_views->setCurrentIndex(int(view));
-    findChild<QWidget *>(u"savedListBar"_s)->setVisible(view == View::Table);
+    findChild<QWidget *>(u"savedListBar"_s)->setVisible(view == View::Table || view == View::NoMatch);
 }
 
 void SavedHearingsListScreen::updateCount()
 {
     m_count->setText(u"%1件中 %2件を表示"_s.arg(m_model->rowCount()).arg(m_filter->rowCount()));
+    const auto shown = View(m_views->currentIndex());
+    if (shown == View::Table || shown == View::NoMatch)
+        showView(m_filter->rowCount() == 0 ? View::NoMatch : View::Table);
 }
 
 const SavedListEntry &SavedHearingsListScreen::entryAt(int sourceRow) const

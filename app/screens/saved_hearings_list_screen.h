@@ -46,7 +46,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    enum class View { Loading, Error, Empty, Table };
+    enum class View { Loading, Error, Empty, Table, NoMatch };
     // Whether a load shows the progress view or keeps what is shown until it is done.
     enum class Progress { Shown, Hidden };
 

@@ -45,6 +45,9 @@ SAVED_LIST = "保存した回答を見る・直す"
 APP_BAR_BACK = "Back"
 # The newest of the seeded interviews: its delete button, inside its row's cell.
 NEWEST_ROW = "山田 太郎さんの回答を削除"
+# The list's search field, and the line over the table when nothing matches.
+SEARCH = "検索"
+NO_MATCH = "条件に合う回答や下書きはありません"
 SEEDED = 60
 
 
@@ -166,6 +169,40 @@ class Reader:
             time.sleep(PACE)
 
 
+def find_showing(root, role, name):
+    """The first showing node of `role` named `name` under `root`, or None."""
+    stack = [root]
+    visited = 0
+    while stack and visited < MAX_NODES:
+        node = stack.pop()
+        visited += 1
+        if call(None, node.get_role) == role and call("", node.get_name) == name and is_showing(node):
+            return node
+        for index in range(call(0, node.get_child_count)):
+            child = call(None, node.get_child_at_index, index)
+            if child is not None:
+                stack.append(child)
+    return None
+
+
+def search_list(reader, text, shows):
+    """Types `text` into the saved list's search through its editable text,
+    reading the tree until a showing node of `shows` (role, name) is there."""
+    field = find_showing(reader.app, Atspi.Role.ENTRY, SEARCH) or find_showing(reader.app, Atspi.Role.TEXT, SEARCH)
+    if field is None:
+        raise Failure("no showing search field named %r" % SEARCH)
+    editable = call(None, field.get_editable_text_iface)
+    if editable is None or not call(False, editable.set_text_contents, text):
+        raise Failure("the search field took no text")
+    deadline = time.monotonic() + STEP_TIMEOUT
+    while find_showing(reader.app, *shows) is None:
+        reader.read()
+        if time.monotonic() > deadline:
+            raise Failure("searching %r: no %r within %.0f s" % (text, shows[1], STEP_TIMEOUT))
+        time.sleep(PACE)
+    reader.read()
+
+
 def press(button, name):
     action = call(None, button.get_action_iface)
     if action is not None:
@@ -272,6 +309,15 @@ def run(polanica, close_window, work):
             program.resize(1280, heights[(changes + 1) % 2])
             reader.read_until(expected, "after pressing %r" % name)
             print("ok %d: %s, then %s shows" % (changes, name, expected), flush=True)
+
+        # A search that matches nothing, then none: the line over the empty
+        # table comes and goes while the client reads.
+        buttons = reader.read_until(SAVED_LIST, "before the search")
+        press(buttons[SAVED_LIST][0], SAVED_LIST)
+        reader.read_until(NEWEST_ROW, "after opening the list to search")
+        search_list(reader, "該当しない名前", (Atspi.Role.LABEL, NO_MATCH))
+        search_list(reader, "", (Atspi.Role.PUSH_BUTTON, NEWEST_ROW))
+        print("ok: a search without rows, then all rows again", flush=True)
 
         for _ in range(6):
             program.resize(1280, 320)
