@@ -185,7 +185,7 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_filter->setSearch(text);
-        updateCount();
+        showFilterResult();
     });
     connect(kinds, &RadioGroup::changed, this, [this](const QString &value) {
         if (value == u"saved")
@@ -194,7 +194,7 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
             m_filter->setKind(SavedListEntry::Kind::Draft);
         else
             m_filter->setKind(std::nullopt);
-        updateCount();
+        showFilterResult();
     });
     connect(m_table, &SavedAnswersTable::openDetailRequested, this, &SavedHearingsListScreen::_openSavedDetail);
     connect(m_table, &SavedAnswersTable::editRequested, this, &SavedHearingsListScreen::_editSaved);
@@ -252,7 +252,7 @@ void SavedHearingsListScreen::load(Progress progress)
         }
         m_table->verticalScrollBar()->setValue(scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
-        updateCount();
+        showFilterResult();
     });
 }
 
@@ -262,7 +262,7 @@ void SavedHearingsListScreen::showView(View view)
     findChild<QWidget *>(u"savedListBar"_s)->setVisible(view == View::Table || view == View::NoMatch);
 }
 
-void SavedHearingsListScreen::updateCount()
+void SavedHearingsListScreen::showFilterResult()
 {
     m_count->setText(u"%1件中 %2件を表示"_s.arg(m_model->rowCount()).arg(m_filter->rowCount()));
     const auto shown = View(m_views->currentIndex());

@@ -52,7 +52,9 @@ private:
 
     void load(Progress progress);
     void showView(View view);
-    void updateCount();
+    // The count of rows the search and the kind leave, and the table, or the
+    // no-match line when they leave none.
+    void showFilterResult();
     const SavedListEntry &entryAt(int sourceRow) const;
     // Which stored record an entry is, across reloads: draft or not, and its id or number.
     static std::pair<bool, QString> identity(const SavedListEntry &entry);
