@@ -188,7 +188,7 @@ def find_showing(root, role, name):
 def search_list(reader, text, shows):
     """Types `text` into the saved list's search through its editable text,
     reading the tree until a showing node of `shows` (role, name) is there."""
-    field = find_showing(reader.app, Atspi.Role.ENTRY, SEARCH) or find_showing(reader.app, Atspi.Role.TEXT, SEARCH)
+    field = find_showing(reader.app, Atspi.Role.TEXT, SEARCH)
     if field is None:
         raise Failure("no showing search field named %r" % SEARCH)
     editable = call(None, field.get_editable_text_iface)

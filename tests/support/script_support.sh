@@ -27,7 +27,7 @@ start_xvfb() {
   local lock="/tmp/.polanica-xvfb-$(id -u).lock" display
   exec {lock_fd}>>"$lock"
   flock -w 60 "$lock_fd" || fail "no display chosen within 60 s (lock $lock)"
-  for display in $(seq $(( 50 + RANDOM % 400 )) 500) $(seq 50 500); do
+  for display in $(seq 50 500); do
     if [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; then
       continue
     fi
