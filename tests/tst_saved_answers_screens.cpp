@@ -88,6 +88,7 @@ private Q_SLOTS:
     void rowsOfBothKinds();
     void emptyAndUnreadableLists();
     void searchAndKindFilter();
+    void searchBarStandsStillWhileTheCountShrinks();
     void deleteEachKind_data();
     void deleteEachKind();
     void attachmentsDialog();
@@ -292,6 +293,30 @@ void TestSavedAnswersScreens::searchAndKindFilter()
     QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
     // Nothing of this was written.
     QCOMPARE(m_fixture->store().writeCount(), writesAfterOpening);
+}
+
+// "12件中 12件を表示" turning into "12件中 1件を表示" moves nothing beside it.
+void TestSavedAnswersScreens::searchBarStandsStillWhileTheCountShrinks()
+{
+    Json saved = Json::array();
+    for (int i = 0; i < 12; ++i)
+        saved.push_back(SavedHearing(u"saved-%1"_s.arg(i), kToday,
+                                     Json{{"customerName", JsonUtil::toStd(u"利用者 %1号"_s.arg(i))}}, Json::object())
+                            .toJson());
+    m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), text(saved));
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    auto *search = list->findChild<QLineEdit *>(u"savedSearch"_s);
+    auto *saveKind = list->findChild<QWidget *>(u"savedKind-saved"_s);
+    const QRect searchBefore = search->geometry();
+    const QRect chipBefore = saveKind->geometry();
+
+    GuiTest::typeText(search, u"利用者 7号"_s);
+    QTRY_COMPARE(list->table()->model()->rowCount(), 1);
+    QCOMPARE(list->findChild<QLabel *>(u"savedCount"_s)->text(), u"12件中 1件を表示"_s);
+    GuiTest::flushEvents();
+    QCOMPARE(search->geometry(), searchBefore);
+    QCOMPARE(saveKind->geometry(), chipBefore);
 }
 
 void TestSavedAnswersScreens::deleteEachKind_data()

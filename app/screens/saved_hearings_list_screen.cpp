@@ -264,7 +264,11 @@ void SavedHearingsListScreen::showView(View view)
 
 void SavedHearingsListScreen::showFilterResult()
 {
-    m_count->setText(u"%1件中 %2件を表示"_s.arg(m_model->rowCount()).arg(m_filter->rowCount()));
+    const int total = m_model->rowCount();
+    m_count->setText(u"%1件中 %2件を表示"_s.arg(total).arg(m_filter->rowCount()));
+    // As wide as the count can get, so that the search and the chips beside
+    // it stand still while the shown count loses digits.
+    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(u"%1件中 %1件を表示"_s.arg(total)));
     const auto shown = View(m_views->currentIndex());
     if (shown == View::Table || shown == View::NoMatch)
         showView(m_filter->rowCount() == 0 ? View::NoMatch : View::Table);
