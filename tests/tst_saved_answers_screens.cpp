@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include <memory>
 
@@ -317,6 +318,14 @@ void TestSavedAnswersScreens::searchBarStandsStillWhileTheCountShrinks()
     GuiTest::flushEvents();
     QCOMPARE(search->geometry(), searchBefore);
     QCOMPARE(saveKind->geometry(), chipBefore);
+    // Wide enough for its words on one line, before and after.
+    for (const QString &shown : {u"12件中 12件を表示"_s, u"12件中 1件を表示"_s}) {
+        auto *count = list->findChild<QLabel *>(u"savedCount"_s);
+        count->setText(shown);
+        GuiTest::flushEvents();
+        QVERIFY2(count->contentsRect().width() >= qCeil(QFontMetricsF(count->font()).horizontalAdvance(shown)),
+                 qPrintable(u"%1 in %2"_s.arg(shown).arg(count->contentsRect().width())));
+    }
 }
 
 void TestSavedAnswersScreens::deleteEachKind_data()

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <memory>
 
@@ -134,6 +136,8 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     kinds->setValue(u"all"_s);
     barLayout->addSpacing(12);
     m_count->setObjectName(u"savedCount"_s);
+    // One short line, never broken.
+    m_count->setWordWrap(false);
     barLayout->addWidget(m_count);
     contentLayout()->addWidget(bar);
 
@@ -268,7 +272,7 @@ void SavedHearingsListScreen::showFilterResult()
     m_count->setText(u"%1件中 %2件を表示"_s.arg(total).arg(m_filter->rowCount()));
     // As wide as the count can get, so that the search and the chips beside
     // it stand still while the shown count loses digits.
-    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(u"%1件中 %1件を表示"_s.arg(total)));
+    m_count->setMinimumWidth(qCeil(QFontMetricsF(m_count->font()).horizontalAdvance(u"%1件中 %1件を表示"_s.arg(total))));
     const auto shown = View(m_views->currentIndex());
     if (shown == View::Table || shown == View::NoMatch)
         showView(m_filter->rowCount() == 0 ? View::NoMatch : View::Table);
