@@ -1,6 +1,7 @@
 #include "support/gui_fixture.h"
 #include "theme/app_theme.h"
 #include "widgets/checkbox_list_tile.h"
+#include "widgets/chip_button.h"
 #include "widgets/form_section.h"
 #include "widgets/radio_list_tile.h"
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void refreshSetsOnlyWhatDiffers();
     void hiddenRowsTakeNoRoom();
     void attachmentsFollowTheirMember();
+    void chipsFollowTheirMembers();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -179,6 +181,53 @@ void TestFormSection::attachmentsFollowTheirMember()
     QCOMPARE(edited.count(), 1);
     m_section->refresh();
     QCOMPARE(list->paths(), files);
+}
+
+
+void TestFormSection::chipsFollowTheirMembers()
+{
+    QStringList companions{u"家族"_s};
+    QString person = u"ご本人"_s;
+    int chosen = 0;
+    m_section->filterChips(
+            u"with-"_s, {u"家族"_s, u"友人"_s}, [&companions](const QString &c) { return companions.contains(c); },
+            [&companions](const QString &c) {
+                if (!companions.removeOne(c))
+                    companions.append(c);
+            });
+    m_section->choiceChips(u"who-"_s, {u"ご本人"_s, u"家族"_s}, [&person] { return person; },
+                           [&person, &chosen](const QString &c) {
+                               person = c;
+                               ++chosen;
+                           });
+    GuiTest::flushEvents();
+    const auto chip = [this](const QString &name) { return m_section->findChild<ChipButton *>(name); };
+    // Built from the members.
+    QVERIFY(chip(u"with-家族"_s)->isChecked());
+    QVERIFY(!chip(u"with-友人"_s)->isChecked());
+    QVERIFY(chip(u"who-ご本人"_s)->isChecked());
+
+    // A click goes to its callback and is an edit.
+    QSignalSpy edited(m_section, &FormSection::edited);
+    GuiTest::click(m_section, u"with-友人"_s);
+    QCOMPARE(companions, (QStringList{u"家族"_s, u"友人"_s}));
+    GuiTest::click(m_section, u"who-家族"_s);
+    QCOMPARE(person, u"家族"_s);
+    // The chosen chip stays chosen, and its click is a choice too.
+    GuiTest::click(m_section, u"who-家族"_s);
+    QVERIFY(chip(u"who-家族"_s)->isChecked());
+    QCOMPARE(chosen, 2);
+    QCOMPARE(edited.count(), 3);
+
+    // Members changed elsewhere reach the chips on refresh, and that is no edit.
+    companions = {u"友人"_s};
+    person.clear();
+    m_section->refresh();
+    QVERIFY(!chip(u"with-家族"_s)->isChecked());
+    QVERIFY(chip(u"with-友人"_s)->isChecked());
+    QVERIFY(!chip(u"who-ご本人"_s)->isChecked());
+    QVERIFY(!chip(u"who-家族"_s)->isChecked());
+    QCOMPARE(edited.count(), 3);
 }
 
 QTEST_MAIN(TestFormSection)

@@ -19,12 +19,11 @@ LifestyleFamilyStep::LifestyleFamilyStep(LifestyleIntroController &owner, QWidge
     : LifestyleStep(owner, parent)
 {
     const LifestyleReflection &r = controller().reflection();
-    QVBoxLayout *layout = columnLayout();
-    layout->addWidget(questionLabel(u"ご家族それぞれの趣味や、好きなことを教えてください。"_s));
-    layout->addWidget(AppText::label(
+    addRow(questionLabel(u"ご家族それぞれの趣味や、好きなことを教えてください。"_s));
+    addRow(AppText::label(
             u"新しい住まいで、これから楽しんでみたいことでも大丈夫です。ご本人の分だけでも、分かる範囲で構いません。"_s,
             AppTypography::bodyLarge, AppColors::onSurfaceVariant));
-    layout->addSpacing(kLineGap);
+    addSpacing(kLineGap);
 
     for (const LifestyleHobby &entry : r.hobbies) {
         auto *card = new Card;
@@ -66,13 +65,13 @@ LifestyleFamilyStep::LifestyleFamilyStep(LifestyleIntroController &owner, QWidge
         actions->addWidget(edit);
         actions->addWidget(remove);
         cardLayout->addLayout(actions);
-        layout->addWidget(card);
+        addRow(card);
     }
 
     QPushButton *add = AppButtons::outlined(r.hobbies.isEmpty() ? u"ご本人・家族の分を追加"_s : u"家族の分を追加"_s);
     add->setObjectName(u"lifestyle-add-hobby"_s);
     AppButtons::setIcon(add, AppIcons::add);
     connect(add, &QPushButton::clicked, &controller(), &LifestyleIntroController::addHobby);
-    layout->addSpacing(4);
-    layout->addWidget(add);
+    addSpacing(4);
+    addRow(add);
 }

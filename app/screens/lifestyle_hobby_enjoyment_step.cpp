@@ -15,18 +15,17 @@ LifestyleHobbyEnjoymentStep::LifestyleHobbyEnjoymentStep(LifestyleIntroControlle
     : LifestyleStep(owner, parent)
 {
     const LifestyleHobby &entry = *controller().flow().editedHobby();
-    QVBoxLayout *layout = columnLayout();
     QLabel *question = questionLabel(controller().flow().enjoymentQuestion());
-    layout->addWidget(question);
+    addRow(question);
     if (!entry.hobby.isEmpty()) {
-        layout->addWidget(AppText::label(u"好きなこと："_s + entry.hobby, AppTypography::bodyLarge,
+        addRow(AppText::label(u"好きなこと："_s + entry.hobby, AppTypography::bodyLarge,
                                          AppColors::onSurfaceVariant));
     }
-    layout->addSpacing(kLineGap);
+    addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"enjoyment-"_s + entry.id, entry.enjoyment, QString(),
                                        [this](const QString &text) { controller().setHobbyEnjoyment(text); });
     labelField(question, field);
-    layout->addWidget(field);
-    layout->addWidget(AppText::label(u"まだ決まっていなくても大丈夫です。"_s, AppTypography::bodyMedium,
+    addRow(field);
+    addRow(AppText::label(u"まだ決まっていなくても大丈夫です。"_s, AppTypography::bodyMedium,
                                      AppColors::onSurfaceVariant));
 }

@@ -18,23 +18,22 @@ LifestyleHobbyTextStep::LifestyleHobbyTextStep(LifestyleIntroController &owner, 
     : LifestyleStep(owner, parent)
 {
     const LifestyleHobby &entry = *controller().flow().editedHobby();
-    QVBoxLayout *layout = columnLayout();
     QLabel *question = questionLabel(controller().flow().hobbyQuestion());
-    layout->addWidget(question);
-    layout->addWidget(AppText::label(u"これから楽しんでみたいことでも大丈夫です。"_s, AppTypography::bodyLarge,
+    addRow(question);
+    addRow(AppText::label(u"これから楽しんでみたいことでも大丈夫です。"_s, AppTypography::bodyLarge,
                                      AppColors::onSurfaceVariant));
-    layout->addSpacing(4);
-    layout->addWidget(examplesBlock(u"読書／料理／ペットとの時間"_s,
+    addSpacing(4);
+    addRow(examplesBlock(u"読書／料理／ペットとの時間"_s,
                                     u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
-    layout->addSpacing(kLineGap);
+    addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"hobby-"_s + entry.id, entry.hobby, QString(),
                                        [this](const QString &text) { controller().setHobbyText(text); });
     labelField(question, field);
-    layout->addWidget(field);
+    addRow(field);
     if (!TextUtil::isBlank(controller().reflection().opening)) {
         QPushButton *useOpening = AppButtons::text(u"最初に書いたことを使う"_s);
         useOpening->setObjectName(u"lifestyle-use-opening"_s);
         connect(useOpening, &QPushButton::clicked, &controller(), &LifestyleIntroController::useOpeningForHobby);
-        layout->addWidget(useOpening, 0, Qt::AlignLeft);
+        addRow(useOpening, Qt::AlignLeft);
     }
 }

@@ -14,17 +14,16 @@ using namespace Qt::StringLiterals;
 LifestyleOpeningStep::LifestyleOpeningStep(LifestyleIntroController &owner, QWidget *parent)
     : LifestyleStep(owner, parent)
 {
-    QVBoxLayout *layout = columnLayout();
     QLabel *question = questionLabel(u"新しい住まいで、「こんな時間を過ごせたらうれしい」と思うのは、どんなときですか？"_s);
-    layout->addWidget(question);
-    layout->addWidget(AppText::label(u"今はぼんやりしたイメージでも大丈夫です。"_s, AppTypography::bodyLarge,
+    addRow(question);
+    addRow(AppText::label(u"今はぼんやりしたイメージでも大丈夫です。"_s, AppTypography::bodyLarge,
                                      AppColors::onSurfaceVariant));
-    layout->addSpacing(4);
-    layout->addWidget(examplesBlock(u"家族と映画を楽しむ／ひとりでゆっくり読書する／友人と食事を囲む"_s));
-    layout->addSpacing(kLineGap);
+    addSpacing(4);
+    addRow(examplesBlock(u"家族と映画を楽しむ／ひとりでゆっくり読書する／友人と食事を囲む"_s));
+    addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"lifestyle-opening"_s, controller().reflection().opening,
                                        u"思い浮かんだ言葉を、自由に書いてください"_s,
                                        [this](const QString &text) { controller().setOpening(text); });
     labelField(question, field);
-    layout->addWidget(field);
+    addRow(field);
 }

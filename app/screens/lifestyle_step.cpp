@@ -4,6 +4,7 @@
 #include "theme/app_colors.h"
 #include "widgets/app_text.h"
 #include "widgets/card.h"
+#include "widgets/form_section.h"
 #include "widgets/input_text_edit.h"
 #include "widgets/text_edit_line_range.h"
 
@@ -16,10 +17,23 @@ using namespace Qt::StringLiterals;
 LifestyleStep::LifestyleStep(LifestyleIntroController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_layout(new QVBoxLayout(this))
+    , m_section(new FormSection(this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(kLineGap);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_section);
+}
+
+void LifestyleStep::addRow(QWidget *widget, Qt::Alignment alignment)
+{
+    m_section->add(widget, nextGap(), alignment);
+}
+
+void LifestyleStep::addRow(QLayout *layout)
+{
+    auto *row = new QWidget;
+    row->setLayout(layout);
+    addRow(row);
 }
 
 LifestyleStep::~LifestyleStep() = default;
@@ -57,14 +71,13 @@ void LifestyleStep::labelField(QLabel *label, QWidget *field)
 
 void LifestyleStep::refresh()
 {
-    for (const auto &refresher : std::as_const(m_refreshers))
-        refresher();
+    m_section->refresh();
 }
 
 void LifestyleStep::onRefresh(std::function<void()> refresh)
 {
     refresh();
-    m_refreshers.append(std::move(refresh));
+    m_section->onRefresh(std::move(refresh));
 }
 
 QLabel *LifestyleStep::questionLabel(const QString &text)

@@ -2,26 +2,28 @@
 
 #include "theme/app_typography.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 QT_BEGIN_NAMESPACE
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 QT_END_NAMESPACE
 
+class FormSection;
 class InputTextEdit;
 class LifestyleIntroController;
 
 // One step of the lifestyle page, built from the controller's state when the
 // step (or its structure) changes and thrown away at the next change. Its
-// controls hand the user's actions to the controller; what depends on typed
-// text is brought in line by refresh() after every keystroke, never the
-// fields themselves.
+// rows stand in a FormSection whose bindings hand the user's actions to the
+// controller; what depends on typed text is brought in line by refresh()
+// after every keystroke, never the fields themselves.
 class LifestyleStep : public QWidget
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     ~LifestyleStep() override;
     Q_DISABLE_COPY_MOVE(LifestyleStep)
 
-    // Runs the refreshers after the answers changed.
+    // Brings the step's bindings in line after the answers changed.
     void refresh();
 
     // A widget whose children stand in a column `spacing` apart.
@@ -55,8 +57,15 @@ protected:
     LifestyleStep(LifestyleIntroController &controller, QWidget *parent);
 
     LifestyleIntroController &controller() const { return m_controller; }
-    // The step's column, kLineGap between its rows.
-    QVBoxLayout *columnLayout() const { return m_layout; }
+    // The step's rows, bound to the controller.
+    FormSection *section() const { return m_section; }
+    // The next row of the step, kLineGap below the one before, and further
+    // by what addSpacing() asked for since.
+    void addRow(QWidget *widget, Qt::Alignment alignment = {});
+    void addRow(QLayout *layout);
+    void addSpacing(int extra) { m_extraGap += extra; }
+    // The gap above the next row, for rows the section makes itself.
+    int nextGap() { return kLineGap + std::exchange(m_extraGap, 0); }
     // Runs `refresh` now and after every keystroke.
     void onRefresh(std::function<void()> refresh);
 
@@ -72,6 +81,6 @@ protected:
 
 private:
     LifestyleIntroController &m_controller;
-    QVBoxLayout *m_layout;
-    QList<std::function<void()>> m_refreshers;
+    FormSection *m_section;
+    int m_extraGap = 0;
 };

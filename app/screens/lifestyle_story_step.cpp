@@ -21,11 +21,10 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
     : LifestyleStep(owner, parent)
 {
     const LifestyleReflection &r = controller().reflection();
-    QVBoxLayout *layout = columnLayout();
-    layout->addWidget(questionLabel(u"新しい家での一日"_s));
-    layout->addWidget(AppText::label(u"今、思い描いている暮らしです。あとから自由に変えられます。"_s,
+    addRow(questionLabel(u"新しい家での一日"_s));
+    addRow(AppText::label(u"今、思い描いている暮らしです。あとから自由に変えられます。"_s,
                                      AppTypography::bodyLarge, AppColors::onSurfaceVariant));
-    layout->addSpacing(4);
+    addSpacing(4);
 
     auto *box = new Card;
     box->setObjectName(u"lifestyle-story-box"_s);
@@ -38,8 +37,8 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
                                                       kStory, blank ? AppColors::onSurfaceVariant : AppColors::onSurface);
     storyLabel->setObjectName(u"lifestyle-story"_s);
     boxLayout->addWidget(storyLabel);
-    layout->addWidget(box);
-    layout->addWidget(AppText::label(u"設計や設備の実現が確定した内容ではありません。"_s, AppTypography::bodySmall,
+    addRow(box);
+    addRow(AppText::label(u"設計や設備の実現が確定した内容ではありません。"_s, AppTypography::bodySmall,
                                      AppColors::onSurfaceVariant));
 
     if (r.isStale()) {
@@ -57,8 +56,8 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
         keep->setObjectName(u"lifestyle-keep-story"_s);
         connect(keep, &QPushButton::clicked, &controller(), &LifestyleIntroController::keepStory);
         noticeLayout->addWidget(keep);
-        layout->addSpacing(4);
-        layout->addWidget(notice);
+        addSpacing(4);
+        addRow(notice);
     }
 
     auto *actions = row(4);
@@ -77,7 +76,7 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
     actions->addWidget(regenerate);
     actions->addWidget(review);
     actions->addStretch(1);
-    layout->addLayout(actions);
+    addRow(actions);
 
     auto *tile = new ExpansionTile(u"整理した内容を確認する"_s);
     tile->setObjectName(u"lifestyle-rows"_s);
@@ -93,6 +92,6 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
         rowsLayout->addWidget(entry);
     }
     tile->setBody(rowsBody);
-    layout->addSpacing(4);
-    layout->addWidget(tile);
+    addSpacing(4);
+    addRow(tile);
 }

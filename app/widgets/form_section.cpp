@@ -3,6 +3,8 @@
 #include "app_accessibility.h"
 #include "app_text.h"
 #include "checkbox_list_tile.h"
+#include "choice_chip.h"
+#include "filter_chip.h"
 #include "labeled_text_field.h"
 #include "outline_dropdown_field.h"
 #include "radio_group.h"
@@ -12,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -29,14 +32,14 @@ FormSection::FormSection(QWidget *parent)
 
 FormSection::~FormSection() = default;
 
-void FormSection::addRow(QWidget *widget, int gap)
+void FormSection::addRow(QWidget *widget, int gap, Qt::Alignment alignment)
 {
     if (m_layout->count() > 0 && gap > 0) {
         auto *spacer = new QSpacerItem(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_layout->addSpacerItem(spacer);
         m_gaps.insert(widget, {spacer, gap});
     }
-    m_layout->addWidget(widget);
+    m_layout->addWidget(widget, 0, alignment);
 }
 
 void FormSection::setRowVisible(QWidget *widget, bool visible)
@@ -65,9 +68,68 @@ AttachmentList *FormSection::attachments(const QString &name, AttachmentList::Re
     return list;
 }
 
-void FormSection::add(QWidget *widget, int gap)
+void FormSection::add(QWidget *widget, int gap, Qt::Alignment alignment)
 {
-    addRow(widget, gap);
+    addRow(widget, gap, alignment);
+}
+
+QWidget *FormSection::chipRow(const QString &namePrefix, const QStringList &choices,
+                              const std::function<QAbstractButton *(const QString &)> &make)
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kChipGap);
+    for (const QString &choice : choices) {
+        QAbstractButton *chip = make(choice);
+        chip->setObjectName(namePrefix + choice);
+        layout->addWidget(chip);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *FormSection::filterChips(const QString &namePrefix, const QStringList &choices,
+                                  std::function<bool(const QString &)> selected,
+                                  std::function<void(const QString &)> toggle, int gap)
+{
+    QWidget *row = chipRow(namePrefix, choices, [this, &selected, &toggle](const QString &choice) {
+        auto *chip = new FilterChip(choice);
+        chip->setChecked(selected(choice));
+        connect(chip, &QAbstractButton::clicked, this, [this, toggle, choice] {
+            toggle(choice);
+            notifyEdited();
+        });
+        m_bindings.append({[chip, selected, choice] {
+            const QSignalBlocker blocker(chip);
+            chip->setChecked(selected(choice));
+        }});
+        return chip;
+    });
+    addRow(row, gap);
+    return row;
+}
+
+QWidget *FormSection::choiceChips(const QString &namePrefix, const QStringList &choices,
+                                  std::function<QString()> value, std::function<void(const QString &)> choose, int gap)
+{
+    auto *group = new RadioGroup(this);
+    QWidget *row = chipRow(namePrefix, choices, [this, group, &choose](const QString &choice) {
+        auto *chip = new ChoiceChip(choice);
+        group->addButton(chip, choice);
+        connect(chip, &QAbstractButton::clicked, this, [this, choose, choice] {
+            choose(choice);
+            notifyEdited();
+        });
+        return chip;
+    });
+    group->setValue(value());
+    m_bindings.append({[group, value = std::move(value)] {
+        if (const QString chosen = value(); group->value() != chosen)
+            group->setValue(chosen);
+    }});
+    addRow(row, gap);
+    return row;
 }
 
 void FormSection::notifyEdited()

@@ -15,6 +15,7 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
+class QAbstractButton;
 class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
@@ -41,6 +42,7 @@ class POLANICA_APP_EXPORT FormSection final : public QWidget
 public:
     static constexpr int kFieldGap = 16;
     static constexpr int kTileGap = 4;
+    static constexpr int kChipGap = 8;
 
     explicit FormSection(QWidget *parent = nullptr);
     ~FormSection() override;
@@ -83,8 +85,19 @@ public:
     AttachmentList *attachments(const QString &name, AttachmentList::RemoveButton removeButton,
                                 std::function<QStringList()> paths, std::function<void(int)> remove);
 
+    // A row of filter chips, one per choice, named `namePrefix` + choice:
+    // each shows `selected(choice)`, and a click hands its choice to `toggle`.
+    QWidget *filterChips(const QString &namePrefix, const QStringList &choices,
+                         std::function<bool(const QString &)> selected, std::function<void(const QString &)> toggle,
+                         int gap = kFieldGap);
+    // A row of choice chips, one per choice, named `namePrefix` + choice, of
+    // which the one of `value()` is chosen ("" none); any click is a choice,
+    // the chosen chip's too, and goes to `choose`.
+    QWidget *choiceChips(const QString &namePrefix, const QStringList &choices, std::function<QString()> value,
+                         std::function<void(const QString &)> choose, int gap = kFieldGap);
+
     // Any other widget, `gap` below the one before.
-    void add(QWidget *widget, int gap = kFieldGap);
+    void add(QWidget *widget, int gap = kFieldGap, Qt::Alignment alignment = {});
 
     // `widget` shows only while `visible()` holds.
     void showWhen(QWidget *widget, std::function<bool()> visible);
@@ -104,7 +117,10 @@ private:
         std::function<void()> refresh;
     };
 
-    void addRow(QWidget *widget, int gap);
+    void addRow(QWidget *widget, int gap, Qt::Alignment alignment = {});
+    // A widget holding a row of chips kChipGap apart, ending in a stretch.
+    QWidget *chipRow(const QString &namePrefix, const QStringList &choices,
+                     const std::function<QAbstractButton *(const QString &)> &make);
     // Shows or hides a row with the gap above it, so hidden rows take no room.
     void setRowVisible(QWidget *widget, bool visible);
     QWidget *addRadios(const QString &name, const QStringList &options, QString *value, Qt::Orientation orientation);
