@@ -57,9 +57,8 @@ void ConfirmationScreen::_onSave()
                 return;
             }
             ExportService::instance().exportPdf(
-                createdAt, record().customerName, record(), this, [this](StoreResult<bool> written) {
-                    if (!NavigationStack::isMounted(this))
-                        return;
+                createdAt, record().customerName, record(), this,
+                NavigationStack::whileMounted(this, [this](StoreResult<bool> written) {
                     if (!written) {
                         // The hearing is stored; a retry replaces it.
                         setBusy(false);
@@ -69,7 +68,7 @@ void ConfirmationScreen::_onSave()
                     SnackBar::showMessage(this, written.value() ? u"PDFを保存しました"_s
                                                                 : u"PDF保存をキャンセルしました"_s);
                     _finish();
-                });
+                }));
         });
     }));
 }

@@ -280,9 +280,7 @@ void HomeScreen::resumeWithDigits(const QString &text)
             return;
         }
         const QList<DraftHearing> drafts = result.takeValue();
-        auto open = [this](const DraftHearing *draft) {
-            if (!NavigationStack::isMounted(this))
-                return;
+        auto open = NavigationStack::whileMounted(this, [this](const DraftHearing *draft) {
             if (!draft) {
                 _showErrorDialog(u"該当する一時保存データがありません。\n電話番号下4桁を確認してください。"_s, [this] {
                     SnackBar::showMessage(this, u"該当する一時保存データがありません（電話番号下4桁を確認してください）"_s);
@@ -290,7 +288,7 @@ void HomeScreen::resumeWithDigits(const QString &text)
                 return;
             }
             openDraft(*draft);
-        };
+        });
         if (drafts.size() == 1)
             open(&drafts.front());
         else if (drafts.size() > 1)

@@ -146,8 +146,8 @@ void SavedHearingDetailScreen::_openAttachment(const QString &path)
         SnackBar::showMessage(this, u"添付ファイルを開けませんでした: "_s + reason);
         return;
     }
-    FileOpening::open(path, this, [this](FileOpenOutcome outcome) {
-        if (!outcome.isDone() && NavigationStack::isMounted(this))
+    FileOpening::open(path, this, NavigationStack::whileMounted(this, [this](FileOpenOutcome outcome) {
+        if (!outcome.isDone())
             SnackBar::showMessage(this, u"添付ファイルを開けませんでした: "_s + outcome.message);
-    });
+    }));
 }

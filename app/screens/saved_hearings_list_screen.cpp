@@ -484,15 +484,13 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         folder->setAccessibleName(name + u"のフォルダを開く"_s);
         // A folder that is gone fails as a program that did not start does.
         const auto launch = [this](const std::optional<FolderOpening::Command> &command) {
-            const auto failed = [this] {
-                if (NavigationStack::isMounted(this))
-                    SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
-            };
+            auto failed = NavigationStack::whileMounted(
+                    this, [this] { SnackBar::showMessage(this, u"フォルダを開けませんでした"_s); });
             if (!command) {
                 failed();
                 return;
             }
-            FolderOpening::start(*command, this, [failed](bool started) {
+            FolderOpening::start(*command, this, [failed](bool started) mutable {
                 if (!started)
                     failed();
             });
@@ -550,10 +548,11 @@ void SavedHearingsListScreen::inform(const QString &objectName, const QString &t
     AppDialog *dialog = AppDialog::showMessage(this, title, message, actions, true, this, [this, file](int answer) {
         if (answer != ShowFolder)
             return;
-        FolderOpening::start(FolderOpening::containingFolder(file), this, [this](bool started) {
-            if (!started && NavigationStack::isMounted(this))
-                SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
-        });
+        FolderOpening::start(FolderOpening::containingFolder(file), this,
+                             NavigationStack::whileMounted(this, [this](bool started) {
+                                 if (!started)
+                                     SnackBar::showMessage(this, u"フォルダを開けませんでした"_s);
+                             }));
     });
     dialog->setObjectName(objectName);
 }
@@ -576,15 +575,15 @@ void SavedHearingsListScreen::_saveBackup()
                u"この端末の保存した回答と一時保存をすべて、次のファイルに保存しました。\n"_s + path, path);
     });
     dialogs->getSaveFileName(documents.isEmpty() ? name : documents + u'/' + name, backupFileType(), this,
-                             [this, afterSave](std::optional<QString> chosen) {
-                                 if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
+                             NavigationStack::whileMounted(this, [this, afterSave](std::optional<QString> chosen) {
+                                 if (!chosen || chosen->isEmpty())
                                      return;
                                  QString target = *chosen;
                                  if (QFileInfo(target).suffix().isEmpty())
                                      target += u'.' + DataBackup::kExtension;
                                  setBackupBusy(true);
                                  DataBackupService::save(target, this, afterSave);
-                             });
+                             }));
 }
 
 void SavedHearingsListScreen::_restoreBackup()
@@ -597,8 +596,9 @@ void SavedHearingsListScreen::_restoreBackup()
     if (auto *database = dynamic_cast<SqlitePreferencesStore *>(&PreferencesStore::instance());
         database && QFileInfo::exists(DataBackup::folderFor(*database)))
         folder = DataBackup::folderFor(*database);
-    dialogs->getOpenFileName(backupFileType(), folder, this, [this](std::optional<QString> chosen) {
-        if (!chosen || chosen->isEmpty() || !NavigationStack::isMounted(this))
+    dialogs->getOpenFileName(backupFileType(), folder, this,
+                             NavigationStack::whileMounted(this, [this](std::optional<QString> chosen) {
+        if (!chosen || chosen->isEmpty())
             return;
         setBackupBusy(true);
         DataBackupService::inspect(
@@ -631,7 +631,7 @@ void SavedHearingsListScreen::_restoreBackup()
                 });
             dialog->setObjectName(u"restoreConfirmDialog"_s);
         }));
-    });
+    }));
 }
 
 void SavedHearingsListScreen::_confirmRestore(const QString &path)
