@@ -75,6 +75,19 @@ void storeOneOfEach(InMemoryPreferencesStore &store)
                    text(Json{{JsonUtil::toStd(draft.phoneKey()), draft.toJson()}}));
 }
 
+// Saved interviews "回答 0" … "回答 <count - 1>", the later the newer (so
+// the list shows the last first), as another copy of the program stores them.
+void storeNumbered(InMemoryPreferencesStore &store, const QList<int> &numbers)
+{
+    Json list = Json::array();
+    for (const int n : numbers) {
+        const SavedHearing saved(u"numbered-%1"_s.arg(n), LocalDateTime(QDate(2025, 1, 1).addDays(n), 9, 0),
+                                 Json{{"customerName", JsonUtil::toStd(u"回答 %1"_s.arg(n))}}, Json::object());
+        list.push_back(saved.toJson());
+    }
+    store.setValue(HearingStorage::kStorageKey.toString(), text(list));
+}
+
 } // namespace
 
 // The saved answers list and the detail page, through their controls.
@@ -102,6 +115,7 @@ private Q_SLOTS:
     void backupAndRestoreFromTheAppBar();
     void pageClosedWhileLoadingReceivesNothing();
     void otherCopysSaveShowsOnActivation();
+    void reloadKeepsTheReadersPlace();
     void detailOpensOnlyDocumentsAndPictures_data();
     void detailOpensOnlyDocumentsAndPictures();
     void detailExportCancelled();
@@ -882,6 +896,60 @@ void TestSavedAnswersScreens::otherCopysSaveShowsOnActivation()
     QVERIFY(table->currentIndex().isValid());
     QVERIFY(list->model()->entry(table->sourceRow(table->currentIndex().row())).isDraft());
     QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
+}
+
+void TestSavedAnswersScreens::reloadKeepsTheReadersPlace()
+{
+    QList<int> numbers;
+    for (int n = 0; n < 40; ++n)
+        numbers.append(n);
+    storeNumbered(m_fixture->store(), numbers);
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    const auto nameAt = [list, table](int row) {
+        return list->model()->entry(table->sourceRow(row)).displayName;
+    };
+    // Newest first: "回答 39" stands at the top. The reader scrolled down to
+    // "回答 29", half a row into it, and stands on "回答 25".
+    QScrollBar *scroll = table->verticalScrollBar();
+    scroll->setValue(10 * SavedAnswersTable::kRowHeight + SavedAnswersTable::kRowHeight / 2);
+    QCOMPARE(nameAt(table->rowAt(0)), u"回答 29"_s);
+    table->setCurrentIndex(table->model()->index(14, SavedAnswersModel::Name));
+    QCOMPARE(nameAt(14), u"回答 25"_s);
+
+    // Another copy deleted three interviews above, and "回答 25" itself.
+    numbers.removeOne(39);
+    numbers.removeOne(38);
+    numbers.removeOne(35);
+    numbers.removeOne(25);
+    storeNumbered(m_fixture->store(), numbers);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QTRY_COMPARE(list->model()->rowCount(), 36);
+    QTRY_VERIFY(!list->isLoading());
+    GuiTest::flushEvents();
+    // The same row at the top, as far into it; the row after the deleted one current.
+    QCOMPARE(nameAt(table->rowAt(0)), u"回答 29"_s);
+    QCOMPARE(table->rowViewportPosition(table->rowAt(0)), -SavedAnswersTable::kRowHeight / 2);
+    QCOMPARE(nameAt(table->currentIndex().row()), u"回答 24"_s);
+
+    // The last row deleted: the one before it is current.
+    table->setCurrentIndex(table->model()->index(35, SavedAnswersModel::Name));
+    QCOMPARE(nameAt(35), u"回答 0"_s);
+    numbers.removeOne(0);
+    storeNumbered(m_fixture->store(), numbers);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(list->window());
+    QTRY_COMPARE(list->model()->rowCount(), 35);
+    QTRY_VERIFY(!list->isLoading());
+    QCOMPARE(nameAt(table->currentIndex().row()), u"回答 1"_s);
+
+    // What a search finds is shown from its first row.
+    QVERIFY(scroll->value() > 0);
+    GuiTest::typeInto(list, u"savedSearch"_s, u"回答 1"_s);
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(nameAt(0).contains(u'1'));
 }
 
 void TestSavedAnswersScreens::detailOpensOnlyDocumentsAndPictures_data()

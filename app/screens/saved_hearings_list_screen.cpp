@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -187,9 +189,11 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
     m_views->addWidget(noMatchView);
     contentLayout()->addWidget(m_views, 1);
 
+    // What a search or a kind finds is shown from its first row.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_filter->setSearch(text);
         showFilterResult();
+        m_table->scrollToTop();
     });
     connect(kinds, &RadioGroup::changed, this, [this](const QString &value) {
         if (value == u"saved")
@@ -199,6 +203,7 @@ SavedHearingsListScreen::SavedHearingsListScreen(QWidget *parent)
         else
             m_filter->setKind(std::nullopt);
         showFilterResult();
+        m_table->scrollToTop();
     });
     connect(m_table, &SavedAnswersTable::openDetailRequested, this, &SavedHearingsListScreen::_openSavedDetail);
     connect(m_table, &SavedAnswersTable::editRequested, this, &SavedHearingsListScreen::_editSaved);
@@ -236,25 +241,41 @@ void SavedHearingsListScreen::load(Progress progress)
             return;
         }
         // A reload in the background leaves the reader where they were: the
-        // same row current, the same scroll.
+        // same row current and the same row at the top, wherever rows came or
+        // went around them. A current row that has gone (deleted here or by
+        // another copy) hands its place to the row after it, or the last one.
         const int scrolled = m_table->verticalScrollBar()->value();
         const QModelIndex current = m_table->currentIndex();
-        std::optional<std::pair<bool, QString>> currentEntry;
-        if (current.isValid())
-            currentEntry = identity(entryAt(m_table->sourceRow(current.row())));
-        m_model->setEntries(result.takeValue());
-        if (currentEntry) {
-            for (int row = 0; row < m_model->rowCount(); ++row) {
-                if (identity(m_model->entry(row)) == *currentEntry) {
-                    const QModelIndex shown = m_filter->mapFromSource(m_model->index(row, current.column()));
-                    if (shown.isValid())
-                        m_table->selectionModel()->setCurrentIndex(
-                            shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                    break;
-                }
+        // The current row's entry, then the ones after and before it.
+        QList<std::pair<bool, QString>> currentEntries;
+        if (current.isValid()) {
+            for (const int row : {current.row(), current.row() + 1, current.row() - 1}) {
+                if (row >= 0 && row < m_filter->rowCount())
+                    currentEntries.append(identity(entryAt(m_table->sourceRow(row))));
             }
         }
-        m_table->verticalScrollBar()->setValue(scrolled);
+        const int topRow = m_table->rowAt(0);
+        std::optional<std::pair<bool, QString>> topEntry;
+        int intoTopRow = 0;
+        if (topRow >= 0) {
+            topEntry = identity(entryAt(m_table->sourceRow(topRow)));
+            intoTopRow = -m_table->rowViewportPosition(topRow);
+        }
+        m_model->setEntries(result.takeValue());
+        if (current.isValid()) {
+            int row = -1;
+            for (qsizetype i = 0; i < currentEntries.size() && row < 0; ++i)
+                row = shownRowOf(currentEntries.at(i));
+            if (row < 0 && m_filter->rowCount() > 0)
+                row = std::min(current.row(), m_filter->rowCount() - 1);
+            if (row >= 0)
+                m_table->selectionModel()->setCurrentIndex(m_filter->index(row, current.column()),
+                                                           QItemSelectionModel::ClearAndSelect
+                                                               | QItemSelectionModel::Rows);
+        }
+        const int newTopRow = topEntry ? shownRowOf(*topEntry) : -1;
+        m_table->verticalScrollBar()->setValue(
+            newTopRow >= 0 ? m_table->verticalHeader()->sectionPosition(newTopRow) + intoTopRow : scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         showFilterResult();
     });
@@ -286,6 +307,15 @@ const SavedListEntry &SavedHearingsListScreen::entryAt(int sourceRow) const
 std::pair<bool, QString> SavedHearingsListScreen::identity(const SavedListEntry &entry)
 {
     return {entry.isDraft(), entry.key};
+}
+
+int SavedHearingsListScreen::shownRowOf(const std::pair<bool, QString> &entry) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (identity(m_model->entry(row)) == entry)
+            return m_filter->mapFromSource(m_model->index(row, 0)).row();
+    }
+    return -1;
 }
 
 bool SavedHearingsListScreen::event(QEvent *event)

@@ -58,6 +58,8 @@ private:
     const SavedListEntry &entryAt(int sourceRow) const;
     // Which stored record an entry is, across reloads: draft or not, and its id or number.
     static std::pair<bool, QString> identity(const SavedListEntry &entry);
+    // The row that shows `entry` now, -1 where none does (gone, or filtered out).
+    int shownRowOf(const std::pair<bool, QString> &entry) const;
     // Pushes `page` and reloads once it closes.
     void pushAndRefresh(QWidget *page);
 
