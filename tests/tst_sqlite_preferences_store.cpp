@@ -144,10 +144,25 @@ void TestSqlitePreferencesStore::fileIsWalTablesOfTexts()
         QCOMPARE(query(m_path, "PRAGMA journal_mode"), QStringList{u"wal"_s});
     }
     QCOMPARE(query(m_path, "SELECT name FROM sqlite_schema ORDER BY name"),
-             (QStringList{u"phone_drafts"_s, u"phone_drafts_by_key"_s, u"preferences"_s, u"saved_hearings"_s,
-                          u"saved_hearings_by_key"_s, u"sqlite_autoindex_preferences_1"_s}));
+             (QStringList{u"phone_drafts"_s, u"phone_drafts_by_key"_s, u"phone_drafts_list"_s, u"preferences"_s,
+                          u"saved_hearings"_s, u"saved_hearings_by_key"_s, u"saved_hearings_list"_s,
+                          u"sqlite_autoindex_preferences_1"_s}));
     QCOMPARE(query(m_path, "SELECT key, typeof(value), value FROM preferences"),
              QStringList{u"lifestyle_draft_v1:common:local|text|{}"_s});
+
+    // The list is read from its index alone, never from the records' pages.
+    const char *listRead = "EXPLAIN QUERY PLAN SELECT record_key, name, furigana, telephone, phone_digits, site, "
+                           "updated_at, step, attachments, search_text FROM saved_hearings ORDER BY seq";
+    QVERIFY(query(m_path, listRead).join(u' ').contains(u"COVERING INDEX saved_hearings_list"_s));
+    // A file of this version made before the index gets it when next opened.
+    QVERIFY(execute(m_path, "DROP INDEX saved_hearings_list; DROP INDEX phone_drafts_list"));
+    {
+        SqlitePreferencesStore store(m_path);
+        QVERIFY(store.read(u"lifestyle_draft_v1:common:local"_s));
+    }
+    QCOMPARE(query(m_path, "SELECT name FROM sqlite_schema WHERE name LIKE '%!_list' ESCAPE '!' ORDER BY name"),
+             (QStringList{u"phone_drafts_list"_s, u"saved_hearings_list"_s}));
+    QCOMPARE(query(m_path, "PRAGMA user_version"), QStringList{u"2"_s});
 }
 
 namespace {

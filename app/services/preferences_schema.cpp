@@ -87,6 +87,21 @@ void createRecordTables(sqlite3 *db)
     }
 }
 
+// The list's columns in stored order: a read of the list finds them in this
+// index alone. In the table they stand after the record, whose text runs over
+// pages of its own, and reading them there reads every record. Files of this
+// version made before the index get it when they are next opened for writing;
+// an index is nothing an earlier program of the same version minds.
+void createListIndexes(sqlite3 *db)
+{
+    for (const char *table : {"saved_hearings", "phone_drafts"}) {
+        exec(db, QByteArray(QByteArray("CREATE INDEX IF NOT EXISTS ") + table + "_list ON " + table
+                            + " (seq, record_key, name, furigana, telephone, phone_digits, site, updated_at, step, "
+                              "attachments, search_text)")
+                     .constData());
+    }
+}
+
 // Rolls back a transaction left open by an exception.
 class RollbackGuard final
 {
@@ -139,6 +154,13 @@ State inspectSnapshot(sqlite3 *db)
 
 } // namespace
 
+bool hasListIndexes(sqlite3 *db)
+{
+    return number(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                      "AND name IN ('saved_hearings_list', 'phone_drafts_list')")
+        == 2;
+}
+
 State inspect(sqlite3 *db)
 {
     // One snapshot: read statement by statement, another connection's
@@ -167,6 +189,7 @@ void claim(sqlite3 *db, const QString &path)
     const RollbackGuard guard(db);
     switch (inspect(db)) {
     case State::Marked:
+        createListIndexes(db);
         break;
     case State::Empty:
         exec(db, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
@@ -176,6 +199,7 @@ void claim(sqlite3 *db, const QString &path)
         [[fallthrough]];
     case State::Older:
         createRecordTables(db);
+        createListIndexes(db);
         exec(db, QByteArray("PRAGMA user_version = " + QByteArray::number(kVersion)).constData());
         break;
     case State::Foreign:

@@ -36,9 +36,14 @@ State inspect(sqlite3 *db);
 // The SQL name of a record table.
 const char *tableName(RecordTable table);
 
+// Whether a marked file has the list's indexes (files of this version made
+// before them have not).
+bool hasListIndexes(sqlite3 *db);
+
 // Creates the tables and the mark in an empty database, marks an unmarked
-// one of ours, or adds the record tables to an older one, in one write
-// transaction that inspects the file again first
+// one of ours, adds the record tables to an older one, or the list's indexes
+// to a marked one without them, in one write transaction that inspects the
+// file again first
 // (another copy of the program may be doing the same). Throws
 // PreferencesStoreError when the file turns out not to be ours, or when an
 // empty one cannot be set up; an unmarked file that cannot be written (made

@@ -221,7 +221,8 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
         exec("PRAGMA synchronous=FULL");
         // Keeps the WAL file from staying as large as the largest value ever written.
         exec("PRAGMA journal_size_limit=8388608");
-        if (state != PreferencesSchema::State::Marked && !m_readOnly)
+        if (!m_readOnly
+            && (state != PreferencesSchema::State::Marked || !PreferencesSchema::hasListIndexes(m_db)))
             PreferencesSchema::claim(m_db, path);
         m_hasRecords = PreferencesSchema::inspect(m_db) == PreferencesSchema::State::Marked;
         m_select = prepare("SELECT value FROM preferences WHERE key = ?1");
