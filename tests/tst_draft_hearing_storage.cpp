@@ -207,6 +207,17 @@ void TestDraftHearingStorage::loadAllIsNewestFirst()
     const auto result = loadAllDrafts();
     QVERIFY(result);
     QCOMPARE(phoneKeys(result.value()), (QStringList{u"2"_s, u"1"_s, u"3"_s}));
+
+    // A key written twice (by another program, with white space around the
+    // members) keeps its first place and its last draft, as a map read whole.
+    m_store->setValue(kKey, "\n{ \"1\" : " + draftJson(u"1"_s, u"2024-05-01T09:00:00"_s) + " ,\n \"2\":"
+                                + draftJson(u"2"_s, u"2024-05-02T09:00:00"_s) + ",\"1\":"
+                                + draftJson(u"1"_s, u"2024-05-03T09:00:00"_s) + " }\n");
+    const auto twice = loadAllDrafts();
+    QVERIFY(twice);
+    QCOMPARE(phoneKeys(twice.value()), (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(twice.value().first().updatedAt(), LocalDateTime(QDate(2024, 5, 3), 9, 0));
+    QCOMPARE(m_store->text(kKey).count(u"\"phoneKey\""_s), 2);
 }
 
 void TestDraftHearingStorage::unreadableDraftsAreNeverOverwritten_data()
@@ -215,6 +226,9 @@ void TestDraftHearingStorage::unreadableDraftsAreNeverOverwritten_data()
     const QByteArray good = "\"09011112222\":" + draftJson(u"09011112222"_s, u"2024-05-01T09:00:00"_s);
     QTest::newRow("not json") << QByteArray("{\"0901");
     QTest::newRow("array") << QByteArray("[" + draftJson(u"1"_s, u"x"_s) + "]");
+    QTest::newRow("a key without its draft") << QByteArray("{" + good + ",\"0312342222\"}");
+    QTest::newRow("a key that is no text") << QByteArray("{" + good + ",7:" + draftJson(u"7"_s, u"x"_s) + "}");
+    QTest::newRow("text after the map") << QByteArray("{" + good + "}}");
     QTest::newRow("value not an object") << QByteArray("{" + good + ",\"0312342222\":\"draft\"}");
     QTest::newRow("section not an object")
         << QByteArray("{" + good + R"(,"0312342222":{"basicInfo":[],"planOverview":{}}})");

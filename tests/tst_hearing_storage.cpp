@@ -130,12 +130,15 @@ void TestHearingStorage::readsListWrittenByAnotherProgram()
     m_store->setValue(kKey, uR"([
       { "planOverview": { "planType": "リフォーム" }, "basicInfo": { "customerName": "鈴木" },
         "customerName": "古い名前", "extra": [1, 2], "createdAt": "2023-12-31T23:59:59.000001", "id": "x" },
-      { "id": "y", "createdAt": "2024-01-02T03:04:05", "basicInfo": {}, "planOverview": {} }
+      { "id": "y", "createdAt": "2024-01-02T03:04:05", "basicInfo": {}, "planOverview": {} } ,
+      {"id":"z","createdAt":"2024-01-02T03:04:05","basicInfo":{"customerName":"}]\"[{,"},"planOverview":{}}
     ])"_s.toUtf8());
     auto loaded = loadAll();
     QVERIFY(loaded);
     const QList<SavedHearing> &list = loaded.value();
-    QCOMPARE(ids(list), (QStringList{u"x"_s, u"y"_s}));
+    QCOMPARE(ids(list), (QStringList{u"x"_s, u"y"_s, u"z"_s}));
+    // Brackets and quotes inside a text are the text's.
+    QCOMPARE(list.at(2).customerName(), u"}]\"[{,"_s);
     QCOMPARE(list.at(0).customerName(), u"鈴木"_s);
     QCOMPARE(list.at(0).createdAt(), LocalDateTime(QDate(2023, 12, 31), 23, 59, 59, 1));
     QVERIFY(list.at(0).planOverview() == (Json{{"planType", "リフォーム"}}));
@@ -166,6 +169,12 @@ void TestHearingStorage::unreadableListIsNeverOverwritten_data()
     const QByteArray good = storedJson(u"a"_s, u"山田"_s, u"2024-05-01T09:30:00.000"_s).toUtf8();
     QTest::newRow("not json") << QByteArray("[{\"id\":");
     QTest::newRow("empty text") << QByteArray("");
+    QTest::newRow("a comma after the last") << QByteArray("[" + good + ",]");
+    QTest::newRow("no comma between") << QByteArray("[" + good + " " + good + "]");
+    QTest::newRow("text after the list") << QByteArray("[" + good + "] x");
+    QTest::newRow("a second list") << QByteArray("[" + good + "][]");
+    QTest::newRow("not closed") << QByteArray("[" + good);
+    QTest::newRow("an element not closed") << QByteArray("[" + good + ",{\"id\":\"b\"]");
     QTest::newRow("object") << QByteArray("{\"a\":" + good + "}");
     QTest::newRow("element not an object") << QByteArray("[" + good + ",\"b\"]");
     QTest::newRow("no createdAt") << QByteArray("[" + good + R"(,{"id":"b","basicInfo":{},"planOverview":{}}])");
