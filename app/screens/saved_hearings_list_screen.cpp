@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -236,6 +237,8 @@ void SavedHearingsListScreen::load(Progress progress)
             return;
         m_loading = false;
         m_loadFailed = !result;
+        // Asked for while this read ran: the stores may have changed after it began.
+        const bool recheck = std::exchange(m_checkAfterLoad, false);
         if (!result) {
             showView(View::Error);
             return;
@@ -278,6 +281,8 @@ void SavedHearingsListScreen::load(Progress progress)
             newTopRow >= 0 ? m_table->verticalHeader()->sectionPosition(newTopRow) + intoTopRow : scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         showFilterResult();
+        if (recheck)
+            reloadIfChanged();
     });
 }
 
@@ -324,10 +329,17 @@ bool SavedHearingsListScreen::event(QEvent *event)
     // and then the stores are read again, the rows staying in view. With
     // nothing changed nothing is read. (Activation reaches the widgets of a
     // window as WindowActivate.)
-    if (event->type() == QEvent::WindowActivate && isVisible() && !m_loading
-        && (m_loadFailed || PreferencesStore::instance().changeMark() != m_loadedMark))
-        load(Progress::Hidden);
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        reloadIfChanged();
     return PageScaffold::event(event);
+}
+
+void SavedHearingsListScreen::reloadIfChanged()
+{
+    if (m_loading)
+        m_checkAfterLoad = true;
+    else if (m_loadFailed || PreferencesStore::instance().changeMark() != m_loadedMark)
+        load(Progress::Hidden);
 }
 
 void SavedHearingsListScreen::pushAndRefresh(QWidget *page)

@@ -61,6 +61,8 @@ private:
     // The row that shows `entry` now, -1 where none does (gone, or filtered out).
     int shownRowOf(const std::pair<bool, QString> &entry) const;
     // Pushes `page` and reloads once it closes.
+    // Reads the stores again when they changed since the last read (or it failed).
+    void reloadIfChanged();
     void pushAndRefresh(QWidget *page);
 
     void _openSavedDetail(int row);
@@ -95,6 +97,7 @@ private:
     QPushButton *m_restoreButton;
     int m_loadGeneration = 0;
     bool m_loading = false;
+    bool m_checkAfterLoad = false;
     bool m_loadFailed = false;
     bool m_openingRecord = false;
     // The store's change mark when the rows were last read.
