@@ -1,6 +1,6 @@
 # Shell helpers of the tests that drive real programs; sourced, not run.
 # The sourcing script sets `work` (its temporary folder) and `xvfb_pid=`
-# before it calls start_xvfb, and kills "$xvfb_pid" when it ends.
+# before it calls start_xvfb, and calls stop_xvfb when it ends.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -23,6 +23,11 @@ poll() {
 # that does not answer. So the display is chosen here, under a flock (per
 # user; other users' servers are kept apart by the X lock files), on an
 # explicit display, which makes Xvfb take /tmp/.X<n>-lock.
+#
+# A display is used once this server says it is ready (an X server whose
+# parent ignores SIGUSR1 sends it that signal once it takes connections)
+# and its lock file names it: a server of another test that is still ending
+# on the same display may answer a client for a moment, and is not ours.
 start_xvfb() {
   local lock="/tmp/.polanica-xvfb-$(id -u).lock" display
   exec {lock_fd}>>"$lock"
@@ -31,26 +36,43 @@ start_xvfb() {
     if [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; then
       continue
     fi
+    xvfb_ready=
+    trap 'xvfb_ready=1' USR1
     # The server must not inherit the lock's descriptor, or it would hold
     # the lock for its whole life.
-    Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp \
-      >"$work/xvfb.log" 2>&1 {lock_fd}>&- &
+    (trap '' USR1; exec Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp \
+      >"$work/xvfb.log" 2>&1 {lock_fd}>&-) &
     xvfb_pid=$!
     poll 20 xvfb_settled "$display" || true
-    if xvfb_answers "$display"; then
+    # Ignored from now on: a default SIGUSR1 would end this script.
+    trap '' USR1
+    if xvfb_ours "$display" && xdpyinfo -display ":$display" >/dev/null 2>&1; then
       exec {lock_fd}>&-
       export DISPLAY=":$display"
       return 0
     fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    stop_xvfb
   done
   exec {lock_fd}>&-
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
-xvfb_answers() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$1" >/dev/null 2>&1; }
-# Settled: the server takes connections, or it has ended (another server
-# already holds that display).
-xvfb_settled() { xvfb_answers "$1" || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+# Ours: running, ready, and named by the display's lock file.
+xvfb_ours() {
+  [ -n "$xvfb_ready" ] && kill -0 "$xvfb_pid" 2>/dev/null \
+    && [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$xvfb_pid" ]
+}
+# Settled: the server is ready, or it has ended (another server already
+# holds that display).
+xvfb_settled() { [ -n "$xvfb_ready" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+
+# Ends the server and waits until it has (5 s at most), so that its display
+# is free again when the test is over.
+stop_xvfb() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  poll 5 xvfb_ended || kill -KILL "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+xvfb_ended() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
