@@ -54,17 +54,11 @@ void storeDraft(const QString &stage, const QString &opening = u"庭で読書"_s
     LifestyleDraftStore::waitForPendingWrites();
 }
 
-LifestyleReflectionCard::Options cardOptions(HearingFormData &record, bool editButton, bool collapsible, const QString &step,
-                                             std::function<void()> beforeOpening = {})
+LifestyleReflectionCard::Options cardOptions(bool editButton, bool collapsible)
 {
     LifestyleReflectionCard::Options options;
     options.editButton = editButton;
     options.collapsible = collapsible;
-    options.beforeOpening = std::move(beforeOpening);
-    // What an interview page gives its card: the lifestyle page under its own step.
-    options.revisionPage = [&record, step] {
-        return InterviewRouter::lifestyleIntro(record, LifestyleMode::ReturnToCaller, step);
-    };
     return options;
 }
 
@@ -146,7 +140,7 @@ LifestyleResumeCard *TestLifestyleCards::freshResumeCard()
 void TestLifestyleCards::openFormWithoutAnswers()
 {
     HearingFormData record;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(record, true, false, u"confirmation"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(true, false));
     showOnPage(card);
 
     QCOMPARE(labelText(card, u"lifestyleReflectionHeading"_s), u"新しい家での一日"_s);
@@ -164,7 +158,7 @@ void TestLifestyleCards::openFormWithAnswers()
     HearingFormData record = recordWithAnswers();
     // Answers changed after the story was fixed.
     record.lifestyleReflection.values = u"ゆっくりした時間"_s;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(record, false, false, u"basic_info"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(false, false));
     showOnPage(card);
 
     QCOMPARE(labelText(card, u"lifestyleReflectionStory"_s), record.lifestyleReflection.story());
@@ -204,7 +198,7 @@ void TestLifestyleCards::collapsibleForm()
     QFETCH(QString, editLabel);
     HearingFormData record = withAnswers ? recordWithAnswers() : HearingFormData();
     record.lifestyleReflection.storySource = u"an older signature"_s;
-    auto *card = new LifestyleReflectionCard(record, cardOptions(record, true, true, u"basic_info"_s));
+    auto *card = new LifestyleReflectionCard(record, cardOptions(true, true));
     showOnPage(card);
 
     auto *tile = card->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s);
@@ -225,22 +219,35 @@ void TestLifestyleCards::collapsibleForm()
 
 void TestLifestyleCards::editReopensTheLifestylePageAndRebuildsOnReturn()
 {
-    HearingFormData record = recordWithAnswers();
-    int copies = 0;
-    int depthWhenCopied = 0;
-    auto *card = new LifestyleReflectionCard(
-        record, cardOptions(record, true, true, u"hearing_request"_s, [&] {
-            // The calling page copies its controls before the page opens.
-            depthWhenCopied = stack()->depth();
-            ++copies;
-        }));
+    // The card only asks: its edit button is a request.
+    HearingFormData alone = recordWithAnswers();
+    auto *card = new LifestyleReflectionCard(alone, cardOptions(true, false));
     showOnPage(card);
-    auto *tile = card->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s);
-    tile->setExpanded(true);
-
+    QSignalSpy requested(card, &LifestyleReflectionCard::revisionRequested);
     QTest::mouseClick(card->findChild<QPushButton *>(u"lifestyleReflectionEditButton"_s), Qt::LeftButton);
-    QCOMPARE(copies, 1);
-    QCOMPARE(depthWhenCopied, 2);
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(stack()->depth(), 2);
+    stack()->closeTop();
+    QTRY_COMPARE(stack()->depth(), 1);
+
+    // The page it sits on copies its controls, opens the lifestyle page under
+    // its own step, and has the card show what that page changed.
+    HearingFormData &record = m_fixture->record();
+    record = recordWithAnswers();
+    QWidget *wishes = InterviewRouter::hearingRequest(record);
+    QVERIFY(wishes);
+    stack()->push(wishes);
+    flushEvents();
+    typeInto(wishes, u"wish-kitchen-note"_s, u"家電収納"_s);
+    auto *tile = wishes->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s);
+    QVERIFY(tile);
+    tile->setExpanded(true);
+    auto *pageCard = wishes->findChild<LifestyleReflectionCard *>();
+    QVERIFY(pageCard);
+    auto *edit = pageCard->findChild<QPushButton *>(u"lifestyleReflectionEditButton"_s);
+    QTRY_VERIFY(edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(record.wishKitchen, u"補足: 家電収納"_s); // copied before the page opened
     QCOMPARE(stack()->depth(), 3);
     auto *lifestyle = qobject_cast<LifestyleIntroScreen *>(stack()->topPage());
     QVERIFY(lifestyle);
@@ -249,10 +256,10 @@ void TestLifestyleCards::editReopensTheLifestylePageAndRebuildsOnReturn()
 
     // What the lifestyle page changed shows once it has closed.
     record.lifestyleReflection.editStory(u"縁側で夕涼みをする毎日。"_s);
-    QCOMPARE(labelText(card, u"lifestyleReflectionStory"_s), record.lifestyleReflection.generatedStory);
+    QCOMPARE(labelText(pageCard, u"lifestyleReflectionStory"_s), record.lifestyleReflection.generatedStory);
     stack()->close(lifestyle, true);
-    QVERIFY(QTest::qWaitFor([&] { return labelText(card, u"lifestyleReflectionStory"_s) == u"縁側で夕涼みをする毎日。"_s; }));
-    QVERIFY(card->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s)->isExpanded());
+    QVERIFY(QTest::qWaitFor([&] { return labelText(pageCard, u"lifestyleReflectionStory"_s) == u"縁側で夕涼みをする毎日。"_s; }));
+    QVERIFY(pageCard->findChild<ExpansionTile *>(u"lifestyleReflectionTile"_s)->isExpanded());
 }
 
 void TestLifestyleCards::failedLoadOffersAReload()

@@ -55,12 +55,21 @@ LifestyleReflectionCard *InterviewPage::addLifestyleCard(bool open)
     LifestyleReflectionCard::Options options;
     options.editButton = true;
     options.collapsible = !open;
-    options.revisionPage = [this] {
-        return InterviewRouter::lifestyleIntro(m_record, LifestyleMode::ReturnToCaller, m_step.idText());
-    };
-    if (!open)
-        options.beforeOpening = [this] { _syncToData(); };
-    auto *card = new LifestyleReflectionCard(m_record, std::move(options));
+    auto *card = new LifestyleReflectionCard(m_record, options);
+    connect(card, &LifestyleReflectionCard::revisionRequested, this, [this, card, open] {
+        NavigationStack *stack = NavigationStack::of(this);
+        if (!stack)
+            return;
+        // A closed card sits on a page whose controls may hold answers the
+        // record has not: the lifestyle page reads the record.
+        if (!open)
+            _syncToData();
+        QWidget *page = InterviewRouter::lifestyleIntro(m_record, LifestyleMode::ReturnToCaller, m_step.idText());
+        if (!page)
+            return;
+        // Only the card shows what the lifestyle page changed.
+        stack->push(page, card, [card](const QVariant &) { card->rebuild(); });
+    });
     contentLayout()->addWidget(card);
     return card;
 }

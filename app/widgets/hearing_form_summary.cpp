@@ -61,7 +61,7 @@ HearingFormSummary::HearingFormSummary(const HearingFormData &record, bool showL
     if (showLifestyleCard && (reflection.hasAnswers() || reflection.hasEditedStory)) {
         LifestyleReflectionCard::Options options;
         // The card only reads the record; it never writes through this view.
-        layout->addWidget(new LifestyleReflectionCard(const_cast<HearingFormData &>(record), std::move(options)));
+        layout->addWidget(new LifestyleReflectionCard(const_cast<HearingFormData &>(record), options));
     }
 
     const QList<HearingSummaryRows::Block> blocks = HearingSummaryRows::build(record);

@@ -8,7 +8,6 @@
 #include "widgets/card.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/list_tile.h"
-#include "widgets/navigation_stack.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -144,23 +143,9 @@ QWidget *LifestyleReflectionCard::buildContent(bool hasContent)
                                                         : u"楽しみな暮らし・趣味を追加する"_s);
         edit->setObjectName(u"lifestyleReflectionEditButton"_s);
         AppButtons::setIcon(edit, AppIcons::edit);
-        connect(edit, &QPushButton::clicked, this, &LifestyleReflectionCard::openForRevision);
+        connect(edit, &QPushButton::clicked, this, &LifestyleReflectionCard::revisionRequested);
         column->addSpacing(kLineGap);
         column->addWidget(edit, 0, Qt::AlignLeft);
     }
     return content;
-}
-
-void LifestyleReflectionCard::openForRevision()
-{
-    NavigationStack *stack = NavigationStack::of(this);
-    if (!stack)
-        return;
-    if (m_options.beforeOpening)
-        m_options.beforeOpening();
-    QWidget *page = m_options.revisionPage ? m_options.revisionPage() : nullptr;
-    if (!page)
-        return;
-    // Only the card shows what the lifestyle page changed.
-    stack->push(page, this, [this](const QVariant &) { rebuild(); });
 }

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class Card;
 class ExpansionTile;
 class HearingFormData;
@@ -24,13 +22,6 @@ public:
     {
         bool editButton = false;
         bool collapsible = false;
-        // Runs just before the lifestyle page opens, so the page can copy its
-        // controls into the record.
-        std::function<void()> beforeOpening;
-        // Makes the lifestyle page the edit button opens (the page the card
-        // sits on knows which, and under which step its drafts go); nullptr
-        // opens nothing.
-        std::function<QWidget *()> revisionPage;
     };
 
     LifestyleReflectionCard(HearingFormData &record, Options options, QWidget *parent = nullptr);
@@ -40,8 +31,13 @@ public:
     // Re-reads the record.
     void rebuild();
 
+Q_SIGNALS:
+    // The edit button was pressed: the page the card sits on opens the
+    // lifestyle page (it knows under which step) and rebuilds the card once
+    // that page has closed.
+    void revisionRequested();
+
 private:
-    void openForRevision();
     QWidget *buildContent(bool hasContent);
 
     HearingFormData &m_record;
