@@ -918,17 +918,22 @@ void TestSavedAnswersScreens::reloadKeepsTheReadersPlace()
     table->setCurrentIndex(table->model()->index(14, SavedAnswersModel::Name));
     QCOMPARE(nameAt(14), u"回答 25"_s);
 
-    // Another copy deleted three interviews above, and "回答 25" itself.
-    numbers.removeOne(39);
-    numbers.removeOne(38);
-    numbers.removeOne(35);
-    numbers.removeOne(25);
-    storeNumbered(m_fixture->store(), numbers);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(list->window());
-    QTRY_COMPARE(list->model()->rowCount(), 36);
-    QTRY_VERIFY(!list->isLoading());
-    GuiTest::flushEvents();
+    // Another copy deletes `gone` while this window is in the background.
+    const auto deletedElsewhere = [&](const QList<int> &gone) {
+        for (const int n : gone)
+            numbers.removeOne(n);
+        storeNumbered(m_fixture->store(), numbers);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(list->window());
+        QTRY_COMPARE(list->model()->rowCount(), int(numbers.size()));
+        QTRY_VERIFY(!list->isLoading());
+        GuiTest::flushEvents();
+    };
+
+    // Three interviews above, and "回答 25" itself.
+    deletedElsewhere({39, 38, 35, 25});
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(list->model()->rowCount(), 36);
     // The same row at the top, as far into it; the row after the deleted one current.
     QCOMPARE(nameAt(table->rowAt(0)), u"回答 29"_s);
     QCOMPARE(table->rowViewportPosition(table->rowAt(0)), -SavedAnswersTable::kRowHeight / 2);
@@ -937,12 +942,8 @@ void TestSavedAnswersScreens::reloadKeepsTheReadersPlace()
     // The last row deleted: the one before it is current.
     table->setCurrentIndex(table->model()->index(35, SavedAnswersModel::Name));
     QCOMPARE(nameAt(35), u"回答 0"_s);
-    numbers.removeOne(0);
-    storeNumbered(m_fixture->store(), numbers);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::setActiveWindow(list->window());
-    QTRY_COMPARE(list->model()->rowCount(), 35);
-    QTRY_VERIFY(!list->isLoading());
+    deletedElsewhere({0});
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(nameAt(table->currentIndex().row()), u"回答 1"_s);
 
     // What a search finds is shown from its first row.
