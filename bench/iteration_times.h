@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-// The wall time of each iteration, reported as "min_ms" and "median_ms"
-// beside the benchmark's mean: one iteration that met a checkpoint of the
-// database or a page-out of the virtual machine moves the mean, not these.
+// The wall time of each iteration, reported as "min_ms", "median_ms" and
+// "max_ms" beside the benchmark's mean: one iteration that met a checkpoint
+// of the database or a page-out of the virtual machine moves the mean and
+// the maximum, not the others.
 class IterationTimes final
 {
 public:
@@ -22,6 +23,7 @@ public:
         const double median = m_times.size() % 2 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
         state.counters["min_ms"] = m_times.front();
         state.counters["median_ms"] = median;
+        state.counters["max_ms"] = m_times.back();
     }
 
 private:
