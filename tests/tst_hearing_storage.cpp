@@ -184,6 +184,11 @@ void TestHearingStorage::unreadableListIsNeverOverwritten_data()
         << QByteArray(R"([{"id":7,"createdAt":"2024-05-01T09:30:00.000","basicInfo":{},"planOverview":{}}])");
     QTest::newRow("section not an object")
         << QByteArray(R"([{"id":"b","createdAt":"2024-05-01T09:30:00.000","basicInfo":[],"planOverview":{}}])");
+    // The list itself is the first of the 256 levels read: a record of 256
+    // levels is one too many, though it would read alone.
+    QTest::newRow("nested a level past the limit")
+        << QByteArray("[" + good + R"(,{"id":"b","createdAt":"2024-05-01T09:30:00.000","basicInfo":{"x":)"
+                      + QByteArray(254, '[') + QByteArray(254, ']') + R"(},"planOverview":{}}])");
     // Deep enough to overflow a thread's stack when copied or written back.
     QTest::newRow("nested 7,000 levels deep")
         << QByteArray("[" + good + R"(,{"id":"b","createdAt":"2024-05-01T09:30:00.000","basicInfo":{"x":)"

@@ -7,7 +7,6 @@
 #include "widgets/input_text_edit.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +18,7 @@ LifestyleHobbyEnjoymentStep::LifestyleHobbyEnjoymentStep(LifestyleIntroControlle
     addRow(question);
     if (!entry.hobby.isEmpty()) {
         addRow(AppText::label(u"好きなこと："_s + entry.hobby, AppTypography::bodyLarge,
-                                         AppColors::onSurfaceVariant));
+                              AppColors::onSurfaceVariant));
     }
     addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"enjoyment-"_s + entry.id, entry.enjoyment, QString(),
@@ -27,5 +26,5 @@ LifestyleHobbyEnjoymentStep::LifestyleHobbyEnjoymentStep(LifestyleIntroControlle
     labelField(question, field);
     addRow(field);
     addRow(AppText::label(u"まだ決まっていなくても大丈夫です。"_s, AppTypography::bodyMedium,
-                                     AppColors::onSurfaceVariant));
+                          AppColors::onSurfaceVariant));
 }

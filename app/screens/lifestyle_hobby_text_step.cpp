@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -21,10 +20,10 @@ LifestyleHobbyTextStep::LifestyleHobbyTextStep(LifestyleIntroController &owner, 
     QLabel *question = questionLabel(controller().flow().hobbyQuestion());
     addRow(question);
     addRow(AppText::label(u"これから楽しんでみたいことでも大丈夫です。"_s, AppTypography::bodyLarge,
-                                     AppColors::onSurfaceVariant));
+                          AppColors::onSurfaceVariant));
     addSpacing(4);
     addRow(examplesBlock(u"読書／料理／ペットとの時間"_s,
-                                    u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
+                         u"趣味と呼べることでなくても大丈夫です。いくつでも書けます。"_s));
     addSpacing(kLineGap);
     InputTextEdit *field = answerField(u"hobby-"_s + entry.id, entry.hobby, QString(),
                                        [this](const QString &text) { controller().setHobbyText(text); });

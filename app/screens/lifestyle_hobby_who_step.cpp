@@ -8,7 +8,6 @@
 #include "widgets/input_text_edit.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 

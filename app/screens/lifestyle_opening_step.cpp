@@ -7,7 +7,6 @@
 #include "widgets/input_text_edit.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +16,7 @@ LifestyleOpeningStep::LifestyleOpeningStep(LifestyleIntroController &owner, QWid
     QLabel *question = questionLabel(u"新しい住まいで、「こんな時間を過ごせたらうれしい」と思うのは、どんなときですか？"_s);
     addRow(question);
     addRow(AppText::label(u"今はぼんやりしたイメージでも大丈夫です。"_s, AppTypography::bodyLarge,
-                                     AppColors::onSurfaceVariant));
+                          AppColors::onSurfaceVariant));
     addSpacing(4);
     addRow(examplesBlock(u"家族と映画を楽しむ／ひとりでゆっくり読書する／友人と食事を囲む"_s));
     addSpacing(kLineGap);

@@ -23,7 +23,7 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
     const LifestyleReflection &r = controller().reflection();
     addRow(questionLabel(u"新しい家での一日"_s));
     addRow(AppText::label(u"今、思い描いている暮らしです。あとから自由に変えられます。"_s,
-                                     AppTypography::bodyLarge, AppColors::onSurfaceVariant));
+                          AppTypography::bodyLarge, AppColors::onSurfaceVariant));
     addSpacing(4);
 
     auto *box = new Card;
@@ -39,7 +39,7 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
     boxLayout->addWidget(storyLabel);
     addRow(box);
     addRow(AppText::label(u"設計や設備の実現が確定した内容ではありません。"_s, AppTypography::bodySmall,
-                                     AppColors::onSurfaceVariant));
+                          AppColors::onSurfaceVariant));
 
     if (r.isStale()) {
         auto *notice = new Card;

@@ -317,7 +317,8 @@ std::pair<bool, QString> SavedHearingsListScreen::identity(const SavedListEntry 
 int SavedHearingsListScreen::shownRowOf(const std::pair<bool, QString> &entry) const
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (identity(m_model->entry(row)) == entry)
+        const SavedListEntry &shown = m_model->entry(row);
+        if (shown.isDraft() == entry.first && shown.key == entry.second)
             return m_filter->mapFromSource(m_model->index(row, 0)).row();
     }
     return -1;

@@ -60,9 +60,10 @@ private:
     static std::pair<bool, QString> identity(const SavedListEntry &entry);
     // The row that shows `entry` now, -1 where none does (gone, or filtered out).
     int shownRowOf(const std::pair<bool, QString> &entry) const;
-    // Pushes `page` and reloads once it closes.
-    // Reads the stores again when they changed since the last read (or it failed).
+    // Reads the stores again when they changed since the last read (or it
+    // failed); asked while a read runs, once that read is done.
     void reloadIfChanged();
+    // Pushes `page` and reloads once it closes.
     void pushAndRefresh(QWidget *page);
 
     void _openSavedDetail(int row);

@@ -7,8 +7,6 @@
 
 #include <QHash>
 
-#include <functional>
-#include <optional>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -48,105 +46,6 @@ RecordColumns columnsOf(const DraftHearing &draft)
     return columnsOrTime(draft, draft.updatedAt(), draft.step());
 }
 
-constexpr std::size_t kNone = std::string_view::npos;
-
-std::size_t skipSpace(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
-        ++at;
-    return at;
-}
-
-// One past the string that opens at `at`, or kNone when it does not close.
-std::size_t endOfString(std::string_view text, std::size_t at)
-{
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i + 1;
-    }
-    return kNone;
-}
-
-// One past the object or array that opens at `at` (brackets inside strings
-// do not count), or kNone when it does not close. Whether it is JSON is for
-// the parser to say.
-std::size_t endOfContainer(std::string_view text, std::size_t at)
-{
-    int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            i = endOfString(text, i);
-            if (i == kNone)
-                return kNone;
-            --i;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if ((c == '}' || c == ']') && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return kNone;
-}
-
-// The members of the array or object that is the whole of `text`, read one
-// at a time so that a list of years of records is never a document in
-// memory at once: `member` gets each object (and, in an object, its key).
-// Each member is read by the same parser as the whole text would be, and
-// what stands between them is checked as that parser would, so the text
-// reads exactly when it reads whole; any fault throws FormatError(`unreadable`).
-void forEachMember(std::string_view text, bool inObject, const QString &unreadable,
-                   const std::function<void(const Json *key, const Json &value)> &member)
-{
-    const auto fail = [&unreadable] { throw FormatError(unreadable); };
-    std::size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    at = skipSpace(text, at);
-    if (at == text.size() || text[at] != (inObject ? '{' : '['))
-        fail();
-    const char close = inObject ? '}' : ']';
-    at = skipSpace(text, at + 1);
-    if (at < text.size() && text[at] == close) {
-        at = skipSpace(text, at + 1);
-    } else {
-        for (;;) {
-            std::optional<Json> key;
-            if (inObject) {
-                if (at == text.size() || text[at] != '"')
-                    fail();
-                const std::size_t end = endOfString(text, at);
-                if (end == kNone)
-                    fail();
-                key = JsonUtil::parse(text.substr(at, end - at), unreadable);
-                at = skipSpace(text, end);
-                if (at == text.size() || text[at] != ':')
-                    fail();
-                at = skipSpace(text, at + 1);
-            }
-            // Every member is an object.
-            if (at == text.size() || text[at] != '{')
-                fail();
-            const std::size_t end = endOfContainer(text, at);
-            if (end == kNone)
-                fail();
-            member(key ? &*key : nullptr, JsonUtil::parse(text.substr(at, end - at), unreadable));
-            at = skipSpace(text, end);
-            if (at < text.size() && text[at] == ',') {
-                at = skipSpace(text, at + 1);
-                continue;
-            }
-            if (at < text.size() && text[at] == close) {
-                at = skipSpace(text, at + 1);
-                break;
-            }
-            fail();
-        }
-    }
-    if (at != text.size())
-        fail();
-}
-
 } // namespace
 
 StoredRecord rowOf(const SavedHearing &hearing)
@@ -167,17 +66,14 @@ QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, cons
     // the parser reads such a map whole.
     QHash<QString, qsizetype> rowOfKey;
     try {
-        forEachMember(text, table == RecordTable::PhoneDrafts, unreadable, [&](const Json *key, const Json &element) {
-            if (!element.is_object())
-                throw FormatError(unreadable);
+        JsonUtil::forEachMember(text, table == RecordTable::PhoneDrafts, unreadable,
+                                [&](const Json *key, const Json &element) {
             // The record as it was written; its columns as it reads.
             if (!key) {
                 const SavedHearing hearing = SavedHearing::fromJson(element);
                 rows.append({hearing.id(), textOf(element), columnsOf(hearing)});
                 return;
             }
-            if (!key->is_string())
-                throw FormatError(unreadable);
             StoredRecord row{JsonUtil::toQString(key->get_ref<const std::string &>()), textOf(element),
                              columnsOf(DraftHearing::fromJson(element))};
             if (const auto it = rowOfKey.constFind(row.key); it != rowOfKey.constEnd()) {

@@ -213,10 +213,10 @@ bool overflowsDouble(std::string_view token)
     return std::from_chars(token.data(), token.data() + token.size(), value).ec == std::errc::result_out_of_range;
 }
 
-// One pass over the text before the parser sees it: how deep it nests, and
-// the surrogate escapes that have no partner. Malformed text is left for the
-// parser to reject.
-TextScan scanText(std::string_view text)
+// One pass over the text before the parser sees it: whether it nests deeper
+// than `maxDepth`, and the surrogate escapes that have no partner. Malformed
+// text is left for the parser to reject.
+TextScan scanText(std::string_view text, int maxDepth)
 {
     TextScan scan;
     int depth = 0;
@@ -237,7 +237,7 @@ TextScan scanText(std::string_view text)
             } else if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{') {
-                if (++depth > JsonUtil::kMaxDepth) {
+                if (++depth > maxDepth) {
                     scan.tooDeep = true;
                     return scan;
                 }
@@ -344,9 +344,10 @@ Json parseKeepingNumbers(std::string_view text, const HugeNumbers &hugeNumbers)
 
 } // namespace
 
-Json parse(std::string_view utf8, const QString &errorMessage)
+// parse() of a text that stands below the top: it may nest `maxDepth` levels.
+static Json parseNested(std::string_view utf8, const QString &errorMessage, int maxDepth)
 {
-    const TextScan scan = scanText(utf8);
+    const TextScan scan = scanText(utf8, maxDepth);
     if (scan.tooDeep)
         throw FormatError(errorMessage);
     try {
@@ -380,6 +381,110 @@ Json parse(std::string_view utf8, const QString &errorMessage)
     } catch (const Json::exception &) {
         throw FormatError(errorMessage);
     }
+}
+
+Json parse(std::string_view utf8, const QString &errorMessage)
+{
+    return parseNested(utf8, errorMessage, kMaxDepth);
+}
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::size_t skipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// One past the string that opens at `at`, or kNone when it does not close.
+std::size_t endOfString(std::string_view text, std::size_t at)
+{
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return kNone;
+}
+
+// One past the object or array that opens at `at` (brackets inside strings
+// do not count), or kNone when it does not close. Whether it is JSON is for
+// the parser to say.
+std::size_t endOfContainer(std::string_view text, std::size_t at)
+{
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = endOfString(text, i);
+            if (i == kNone)
+                return kNone;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return kNone;
+}
+
+} // namespace
+
+void forEachMember(std::string_view utf8, bool object, const QString &errorMessage,
+                   const std::function<void(const Json *key, const Json &value)> &member)
+{
+    const auto fail = [&errorMessage] { throw FormatError(errorMessage); };
+    // What stands between the members is checked here as the parser checks
+    // it: a byte-order mark, white space, one comma between members.
+    std::size_t at = utf8.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    at = skipSpace(utf8, at);
+    if (at == utf8.size() || utf8[at] != (object ? '{' : '['))
+        fail();
+    const char close = object ? '}' : ']';
+    at = skipSpace(utf8, at + 1);
+    if (at < utf8.size() && utf8[at] == close) {
+        at = skipSpace(utf8, at + 1);
+    } else {
+        for (;;) {
+            std::optional<Json> key;
+            if (object) {
+                if (at == utf8.size() || utf8[at] != '"')
+                    fail();
+                const std::size_t end = endOfString(utf8, at);
+                if (end == kNone)
+                    fail();
+                key = parse(utf8.substr(at, end - at), errorMessage);
+                at = skipSpace(utf8, end);
+                if (at == utf8.size() || utf8[at] != ':')
+                    fail();
+                at = skipSpace(utf8, at + 1);
+            }
+            if (at == utf8.size() || utf8[at] != '{')
+                fail();
+            const std::size_t end = endOfContainer(utf8, at);
+            if (end == kNone)
+                fail();
+            // A member stands one level below the top.
+            member(key ? &*key : nullptr, parseNested(utf8.substr(at, end - at), errorMessage, kMaxDepth - 1));
+            at = skipSpace(utf8, end);
+            if (at < utf8.size() && utf8[at] == ',') {
+                at = skipSpace(utf8, at + 1);
+                continue;
+            }
+            if (at < utf8.size() && utf8[at] == close) {
+                at = skipSpace(utf8, at + 1);
+                break;
+            }
+            fail();
+        }
+    }
+    if (at != utf8.size())
+        fail();
 }
 
 std::optional<std::string_view> rawNumberText(const Json &value)

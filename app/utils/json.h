@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,15 @@ inline constexpr int kMaxDepth = 256;
 // pair) is read as U+FFFD, so that one such character does not make the
 // whole text unreadable.
 Json parse(std::string_view utf8, const QString &errorMessage);
+
+// Reads the array (or, with `object`, the object) that is the whole of
+// `utf8` a member at a time, so that a list of years of records is never one
+// document in memory: `member` gets each member, with its key in an object
+// (nullptr in an array). Every member must be an object. The text is refused
+// exactly where parse() would refuse it whole, with FormatError
+// (`errorMessage`); what `member` throws is passed on.
+void forEachMember(std::string_view utf8, bool object, const QString &errorMessage,
+                   const std::function<void(const Json *key, const Json &value)> &member);
 
 // A number whose text dump() would not give back ("1.50", a 23-digit integer,
 // "1e400", which no double holds)
