@@ -12,7 +12,7 @@ packages=(
   libcairo2-dev libharfbuzz-dev libfreetype-dev
   libbenchmark-dev
   poppler-utils
-  xvfb x11-utils xdotool imagemagick libx11-dev
+  xvfb x11-utils xdotool imagemagick libx11-dev libxtst-dev libxdamage-dev
   dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
   mingw-w64 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   clang clang-14 libclang-rt-14-dev llvm-14

@@ -1,86 +1,298 @@
 #include "saved_answers_filter.h"
 
 #include "saved_answers_model.h"
-#include "utils/search_text.h"
+#include "utils/text_util.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+// Orders source rows by keys made once per sort, not once per comparison:
+// ties keep the source's order (newest first) in either direction.
+template<typename Less>
+void sortStably(std::vector<int> &rows, Qt::SortOrder order, Less less)
+{
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(), less);
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&less](int a, int b) { return less(b, a); });
+}
+
+} // namespace
 
 SavedAnswersFilter::SavedAnswersFilter(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
     , m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
 {
-    setSortRole(SavedAnswersModel::SortRole);
-    setDynamicSortFilter(true);
+}
+
+SavedAnswersFilter::~SavedAnswersFilter() = default;
+
+const SavedAnswersModel *SavedAnswersFilter::source() const
+{
+    return static_cast<const SavedAnswersModel *>(sourceModel());
+}
+
+void SavedAnswersFilter::setSourceModel(QAbstractItemModel *model)
+{
+    beginResetModel();
+    if (QAbstractItemModel *previous = sourceModel())
+        disconnect(previous, nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(model);
+    if (model) {
+        // The list only ever replaces its rows; any other change of rows is
+        // taken the same way.
+        const auto begin = [this] { beginResetModel(); };
+        const auto end = [this] {
+            rebuildFromSource();
+            endResetModel();
+        };
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+        connect(model, &QAbstractItemModel::modelReset, this, end);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+        connect(model, &QAbstractItemModel::layoutChanged, this, end);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+        connect(model, &QAbstractItemModel::rowsInserted, this, end);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, end);
+        // Texts that sort or match may have changed.
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+            relayout(QAbstractItemModel::NoLayoutChangeHint, sortedRows(), Pass::AllRows);
+            if (const int rows = rowCount(); rows > 0)
+                Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        });
+    }
+    rebuildFromSource();
+    endResetModel();
+}
+
+void SavedAnswersFilter::rebuildFromSource()
+{
+    m_index = source() ? SavedSearchIndex(source()->entries()) : SavedSearchIndex();
+    m_sorted = sortedRows();
+    m_shown = shownRows(m_sorted);
+    indexShownRows();
 }
 
 void SavedAnswersFilter::setSearch(const QString &text)
 {
     if (text == m_search)
         return;
-    m_search = text;
     // Folded and split once per keystroke, not once per row.
-    m_query = SearchText::Query(text);
-    invalidateRowsFilter();
+    SearchText::Query query(text);
+    const Pass pass = query.narrows(m_query) ? Pass::ShownRows : Pass::AllRows;
+    m_search = text;
+    m_query = std::move(query);
+    relayout(QAbstractItemModel::NoLayoutChangeHint, m_sorted, pass);
 }
 
 void SavedAnswersFilter::setKind(std::optional<SavedListEntry::Kind> kind)
 {
     if (kind == m_kind)
         return;
+    // From all kinds to one narrows; back widens.
+    const Pass pass = !m_kind && kind ? Pass::ShownRows : Pass::AllRows;
     m_kind = kind;
-    invalidateRowsFilter();
+    relayout(QAbstractItemModel::NoLayoutChangeHint, m_sorted, pass);
 }
 
-void SavedAnswersFilter::setSourceModel(QAbstractItemModel *model)
+void SavedAnswersFilter::sort(int column, Qt::SortOrder order)
 {
-    if (QAbstractItemModel *previous = sourceModel())
-        disconnect(previous, nullptr, this, nullptr);
-    // Connected before the proxy's own handlers, which sort again: the keys
-    // are gone by then and made anew from the changed rows.
-    if (model) {
-        const auto forget = [this] { m_sortKeys.reset(); };
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget);
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget);
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget);
-        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    if (column == m_sortColumn && order == m_sortOrder)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    relayout(QAbstractItemModel::VerticalSortHint, sortedRows(), Pass::AllRows);
+}
+
+void SavedAnswersFilter::relayout(QAbstractItemModel::LayoutChangeHint hint, std::vector<int> sorted, Pass pass)
+{
+    std::vector<int> shown = shownRows(pass == Pass::ShownRows ? m_shown : sorted);
+    m_sorted = std::move(sorted);
+    // The same rows in the same order: the views have nothing to do.
+    if (shown == m_shown)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    // What each persistent index (the current row, the selection, the row
+    // buttons) stands on, as source row and column.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<int, int>> places;
+    places.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before)
+        places.emplace_back(m_shown.at(std::size_t(index.row())), index.column());
+    m_shown = std::move(shown);
+    indexShownRows();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto &[sourceRow, column] : places) {
+        const int row = m_shownRowOf[std::size_t(sourceRow)];
+        after.append(row >= 0 ? createIndex(row, column) : QModelIndex());
     }
-    QSortFilterProxyModel::setSourceModel(model);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, hint);
 }
 
-const SavedAnswersFilter::SortKeys &SavedAnswersFilter::sortKeys(int column) const
+bool SavedAnswersFilter::accepts(const SavedListEntry &entry) const
 {
-    const QAbstractItemModel *model = sourceModel();
-    const int rows = model->rowCount();
-    if (m_sortKeys && m_sortKeys->column == column)
-        return *m_sortKeys;
-    SortKeys keys;
-    keys.column = column;
-    // A column's keys are all texts or all numbers, as its first row's.
-    const bool texts = rows > 0 && model->index(0, column).data(sortRole()).typeId() == QMetaType::QString;
-    for (int row = 0; row < rows; ++row) {
-        const QVariant key = model->index(row, column).data(sortRole());
-        if (texts)
-            keys.texts.push_back(m_collator.sortKey(key.toString()));
-        else
-            keys.numbers.push_back(key.toLongLong());
-    }
-    return m_sortKeys.emplace(std::move(keys));
-}
-
-bool SavedAnswersFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    const SortKeys &keys = sortKeys(left.column());
-    const auto l = size_t(left.row());
-    const auto r = size_t(right.row());
-    if (!keys.texts.empty())
-        return keys.texts.at(l).compare(keys.texts.at(r)) < 0;
-    return keys.numbers.at(l) < keys.numbers.at(r);
-}
-
-bool SavedAnswersFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    // The row's texts are read where they are, without a copy.
-    const SavedListEntry &entry = static_cast<const SavedAnswersModel *>(sourceModel())->entry(sourceRow);
     if (m_kind && entry.kind != *m_kind)
         return false;
+    // The row's texts are read where they are, without a copy.
     return m_query.isEmpty() || m_query.matches(entry.searchText, entry.telephoneDigits);
+}
+
+std::vector<int> SavedAnswersFilter::shownRows(const std::vector<int> &from) const
+{
+    std::vector<int> shown;
+    const SavedAnswersModel *model = source();
+    if (!model)
+        return shown;
+    if (!m_kind && m_query.isEmpty())
+        return from;
+    shown.reserve(from.size());
+    // A few rows left by a narrower search are matched one by one; many are
+    // looked for all at once in the index.
+    const bool fewRows = from.size() * 8 < std::size_t(model->rowCount());
+    std::vector<char> found;
+    if (!m_query.isEmpty() && !fewRows)
+        found = m_index.matches(m_query);
+    for (const int row : from) {
+        const SavedListEntry &entry = model->entry(row);
+        if (m_kind && entry.kind != *m_kind)
+            continue;
+        if (found.empty() ? accepts(entry) : found[std::size_t(row)] != 0)
+            shown.push_back(row);
+    }
+    return shown;
+}
+
+void SavedAnswersFilter::indexShownRows()
+{
+    m_shownRowOf.assign(m_sorted.size(), -1);
+    for (std::size_t row = 0; row < m_shown.size(); ++row)
+        m_shownRowOf[std::size_t(m_shown[row])] = int(row);
+}
+
+std::vector<int> SavedAnswersFilter::sortedRows() const
+{
+    const SavedAnswersModel *model = source();
+    const int count = model ? model->rowCount() : 0;
+    std::vector<int> sorted(static_cast<std::size_t>(count));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    if (count == 0 || m_sortColumn < 0)
+        return sorted;
+    const QList<SavedListEntry> &rows = model->entries();
+    const auto byNumber = [&](auto key) {
+        std::vector<qint64> keys;
+        keys.reserve(std::size_t(count));
+        for (const SavedListEntry &entry : rows)
+            keys.push_back(key(entry));
+        sortStably(sorted, m_sortOrder, [&keys](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    };
+    const auto byText = [&](auto text) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(std::size_t(count));
+        for (const SavedListEntry &entry : rows)
+            keys.push_back(m_collator.sortKey(text(entry)));
+        sortStably(sorted, m_sortOrder,
+                   [&keys](int a, int b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
+    };
+    switch (SavedAnswersModel::Column(m_sortColumn)) {
+    case SavedAnswersModel::Kind:
+        byNumber([](const SavedListEntry &entry) { return qint64(entry.kind); });
+        break;
+    case SavedAnswersModel::Name: {
+        // By the reading (or the name where none was given), then by the
+        // name as written; rows without a name last.
+        std::vector<QCollatorSortKey> readings;
+        std::vector<QCollatorSortKey> names;
+        std::vector<char> unnamed;
+        readings.reserve(std::size_t(count));
+        names.reserve(std::size_t(count));
+        unnamed.reserve(std::size_t(count));
+        for (const SavedListEntry &entry : rows) {
+            readings.push_back(m_collator.sortKey(SavedAnswersModel::nameSortText(entry)));
+            names.push_back(m_collator.sortKey(entry.displayName));
+            unnamed.push_back(entry.hasName() ? 0 : 1);
+        }
+        sortStably(sorted, m_sortOrder, [&](int a, int b) {
+            const auto i = std::size_t(a);
+            const auto j = std::size_t(b);
+            if (unnamed[i] != unnamed[j])
+                return unnamed[i] < unnamed[j];
+            if (const int reading = readings[i].compare(readings[j]); reading != 0)
+                return reading < 0;
+            return names[i].compare(names[j]) < 0;
+        });
+        break;
+    }
+    case SavedAnswersModel::Telephone:
+        byText([](const SavedListEntry &entry) { return SavedAnswersModel::telephoneText(entry); });
+        break;
+    case SavedAnswersModel::Site:
+        byText([](const SavedListEntry &entry) { return entry.siteLabel; });
+        break;
+    case SavedAnswersModel::UpdatedAt:
+        byNumber([](const SavedListEntry &entry) { return SavedAnswersModel::timeKey(entry.timeStamp); });
+        break;
+    case SavedAnswersModel::Step:
+        byText([](const SavedListEntry &entry) { return entry.stepLabel; });
+        break;
+    case SavedAnswersModel::Attachments:
+        byNumber([](const SavedListEntry &entry) { return qint64(entry.attachmentCount); });
+        break;
+    case SavedAnswersModel::Actions:
+    case SavedAnswersModel::ColumnCount:
+        break;
+    }
+    return sorted;
+}
+
+QModelIndex SavedAnswersFilter::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex SavedAnswersFilter::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex SavedAnswersFilter::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int SavedAnswersFilter::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int SavedAnswersFilter::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+bool SavedAnswersFilter::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_shown.empty();
+}
+
+QModelIndex SavedAnswersFilter::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || proxyIndex.row() >= rowCount())
+        return {};
+    return sourceModel()->index(m_shown[std::size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex SavedAnswersFilter::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel()
+        || std::size_t(sourceIndex.row()) >= m_shownRowOf.size())
+        return {};
+    const int row = m_shownRowOf[std::size_t(sourceIndex.row())];
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
 }

@@ -10,17 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Microseconds since an epoch of its own: orders local date-times.
-qint64 sortKey(const LocalDateTime &time)
-{
-    const qint64 seconds = (qint64(time.hour()) * 60 + time.minute()) * 60 + time.second();
-    return time.date().toJulianDay() * 86'400'000'000LL + seconds * 1'000'000 + time.microsecond();
-}
-
-} // namespace
-
 SavedAnswersModel::SavedAnswersModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -61,6 +50,24 @@ QString SavedAnswersModel::kindText(SavedListEntry::Kind kind)
     return kind == SavedListEntry::Kind::Saved ? u"保存済"_s : u"一時保存"_s;
 }
 
+qint64 SavedAnswersModel::timeKey(const LocalDateTime &time)
+{
+    // Microseconds since an epoch of its own.
+    const qint64 seconds = (qint64(time.hour()) * 60 + time.minute()) * 60 + time.second();
+    return time.date().toJulianDay() * 86'400'000'000LL + seconds * 1'000'000 + time.microsecond();
+}
+
+QString SavedAnswersModel::telephoneText(const SavedListEntry &entry)
+{
+    return TextUtil::trimmed(entry.telephone).isEmpty() ? u"-"_s : entry.telephone;
+}
+
+QString SavedAnswersModel::nameSortText(const SavedListEntry &entry)
+{
+    const QString reading = TextUtil::trimmed(entry.reading);
+    return reading.isEmpty() ? entry.displayName : reading;
+}
+
 QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_entries.size())
@@ -77,7 +84,9 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
         if (index.column() == Kind)
             return int(entry.kind);
         if (index.column() == UpdatedAt)
-            return sortKey(entry.timeStamp);
+            return timeKey(entry.timeStamp);
+        if (index.column() == Name)
+            return nameSortText(entry);
         if (index.column() == Attachments)
             return entry.attachmentCount;
         return data(index, Qt::DisplayRole);
@@ -89,7 +98,7 @@ QVariant SavedAnswersModel::data(const QModelIndex &index, int role) const
         case Name:
             return entry.displayName;
         case Telephone:
-            return TextUtil::trimmed(entry.telephone).isEmpty() ? u"-"_s : entry.telephone;
+            return telephoneText(entry);
         case Site:
             return entry.siteLabel;
         case UpdatedAt:

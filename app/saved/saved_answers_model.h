@@ -8,7 +8,8 @@
 // The rows of the saved answers list as a table: one row per entry, the eight
 // columns of the list. Display texts are what the cells show; SortRole gives
 // each column's sort key (the kind, the time stamp itself for "更新日時", the
-// attachment count; the displayed text otherwise).
+// attachment count, the reading for "お名前" where one was given; the
+// displayed text otherwise).
 class SavedAnswersModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,6 +32,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     static QString kindText(SavedListEntry::Kind kind);
+    // "-" for a blank telephone, the telephone as stored otherwise.
+    static QString telephoneText(const SavedListEntry &entry);
+    // What a name sorts by first: its reading, or the name where none was given.
+    static QString nameSortText(const SavedListEntry &entry);
+    // Orders local date-times as numbers.
+    static qint64 timeKey(const LocalDateTime &time);
 
 private:
     static void releaseLater(QList<SavedListEntry> entries);

@@ -30,6 +30,7 @@ SavedListEntry entryOf(RecordTable table, const QString &key, const RecordColumn
     entry.kind = table == RecordTable::SavedHearings ? SavedListEntry::Kind::Saved : SavedListEntry::Kind::Draft;
     entry.key = key;
     entry.displayName = columns.name;
+    entry.reading = columns.furigana;
     entry.telephone = columns.telephone;
     entry.siteLabel = columns.site;
     entry.timeStamp = LocalDateTime::parseIso(columns.updatedAt).value_or(LocalDateTime());

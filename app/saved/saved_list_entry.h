@@ -3,6 +3,7 @@
 #include "utils/local_date_time.h"
 
 #include <QString>
+#include <QStringView>
 
 // One row of the saved answers list: a finished interview or a telephone
 // draft, with what the table shows of it, never the record itself (that is
@@ -16,6 +17,8 @@ struct SavedListEntry
     // The interview's id, or the draft's telephone key.
     QString key;
     QString displayName;
+    // The reading of the name as the customer gave it ("" when none).
+    QString reading;
     QString telephone;
     QString siteLabel;
     LocalDateTime timeStamp;
@@ -28,4 +31,7 @@ struct SavedListEntry
     QString telephoneDigits;
 
     bool isDraft() const { return kind == Kind::Draft; }
+    // False for a record stored without a name (shown as "お名前未入力").
+    bool hasName() const { return displayName != unnamedText(); }
+    static QStringView unnamedText() { return u"お名前未入力"; }
 };

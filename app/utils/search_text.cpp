@@ -65,6 +65,22 @@ bool Query::matches(QStringView foldedEntry, QStringView entryDigits) const
     return true;
 }
 
+bool Query::narrows(const Query &wider) const
+{
+    if (wider.m_words.size() > m_words.size())
+        return false;
+    for (qsizetype i = 0; i < wider.m_words.size(); ++i) {
+        const Word &word = m_words.at(i);
+        const Word &before = wider.m_words.at(i);
+        // A word found in the text contains what it began with. A word that
+        // has become a number may be found in the digits alone, where the
+        // signs it began with are not.
+        if (!word.text.startsWith(before.text) || (before.digits.isEmpty() && !word.digits.isEmpty()))
+            return false;
+    }
+    return true;
+}
+
 bool matches(QStringView foldedEntry, QStringView entryDigits, QStringView foldedQuery)
 {
     return Query(foldedQuery).matches(foldedEntry, entryDigits);

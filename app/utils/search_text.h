@@ -22,19 +22,26 @@ QString digits(QStringView text);
 class Query final
 {
 public:
-    Query() = default;
-    explicit Query(QStringView typed);
-
-    bool isEmpty() const { return m_words.isEmpty(); }
-    bool matches(QStringView foldedEntry, QStringView entryDigits) const;
-
-private:
     struct Word
     {
         QString text;
         // The word's digits when it reads as (part of) a telephone number.
         QString digits;
     };
+
+    Query() = default;
+    explicit Query(QStringView typed);
+
+    bool isEmpty() const { return m_words.isEmpty(); }
+    bool matches(QStringView foldedEntry, QStringView entryDigits) const;
+    // True when every entry this query matches is matched by `wider` too
+    // (the same words, each typed further, perhaps more words after), so that
+    // only what `wider` found needs looking at.
+    bool narrows(const Query &wider) const;
+    // Split at white space; none is empty, none holds a space.
+    const QList<Word> &words() const { return m_words; }
+
+private:
     QList<Word> m_words;
 };
 

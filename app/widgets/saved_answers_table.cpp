@@ -7,6 +7,7 @@
 #include "saved/saved_answers_filter.h"
 #include "saved/saved_answers_model.h"
 #include "row_hover_delegate.h"
+#include "saved_answers_table_header.h"
 #include "saved_kind_chip_delegate.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     AppAccessibility::installFactory();
     setObjectName(u"savedAnswersTable"_s);
     setAccessibleName(u"保存した回答の一覧"_s);
+    setHorizontalHeader(new SavedAnswersTableHeader(this));
     filter->setSourceModel(model);
     setModel(filter);
     setSortingEnabled(true);
@@ -332,7 +334,7 @@ void SavedAnswersTable::contextMenuEvent(QContextMenuEvent *event)
 QString SavedAnswersTable::actionName(const SavedListEntry &entry, const QString &action)
 {
     // "お名前未入力" is no one to call さん.
-    const bool named = entry.displayName != u"お名前未入力";
+    const bool named = entry.hasName();
     const QString whose = entry.displayName + (named ? u"さん"_s : QString())
                           + (entry.isDraft() ? u"の一時保存"_s : u"の回答"_s);
     return whose + action;
