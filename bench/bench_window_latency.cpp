@@ -160,12 +160,20 @@ double uiThreadCpuMs(qint64 pid)
     return 0;
 }
 
+// The program's windows come and go: a request about one that has gone
+// (its damage object went with it) fails, and that is no error here.
+int ignoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 class XSession final
 {
 public:
     XSession()
         : m_display(XOpenDisplay(nullptr))
     {
+        XSetErrorHandler(ignoreXError);
         int event = 0;
         int error = 0;
         int major = 0;

@@ -7,6 +7,7 @@
 #include "saved/saved_answers_filter.h"
 #include "saved/saved_answers_model.h"
 #include "row_hover_delegate.h"
+#include "saved_answers_table_cell.h"
 #include "saved_answers_table_header.h"
 #include "saved_kind_chip_delegate.h"
 
@@ -77,17 +78,6 @@ constexpr ColumnWidth kColumnWidths[] = {
     {292, 292}, // 操作: three buttons
 };
 static_assert(std::size(kColumnWidths) == SavedAnswersModel::ColumnCount);
-
-QPushButton *cellButton(const QString &text, const QString &name, AppButtons::Tone tone, QWidget *parent)
-{
-    QPushButton *button = tone == AppButtons::Tone::Error ? AppButtons::filled(text, parent)
-                                                          : AppButtons::outlined(text, parent);
-    AppButtons::makeCompact(button);
-    if (tone == AppButtons::Tone::Error)
-        AppButtons::setTone(button, tone);
-    button->setObjectName(name);
-    return button;
-}
 
 // What a row action is called: in the row's menu (and its object name
 // there), and after the row's name for a screen reader ("…の回答を削除").
@@ -164,8 +154,13 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     setItemDelegateForColumn(SavedAnswersModel::Attachments, new BackgroundOnlyDelegate(this));
     setItemDelegateForColumn(SavedAnswersModel::Actions, new BackgroundOnlyDelegate(this));
 
-    // The buttons follow the rows in view whatever moves them.
-    connect(filter, &QAbstractItemModel::modelReset, this, &SavedAnswersTable::scheduleButtons);
+    // The buttons follow the rows in view whatever moves them. New rows
+    // (a reload) leave every cell free for whichever row comes.
+    connect(filter, &QAbstractItemModel::modelReset, this, [this] {
+        releaseCells({});
+        scheduleButtons();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SavedAnswersTable::scheduleButtons);
     connect(filter, &QAbstractItemModel::modelReset, this, [this] { m_hoveredRow = -1; });
     connect(filter, &QAbstractItemModel::layoutChanged, this, [this] { scheduleButtons(); });
     connect(filter, &QAbstractItemModel::rowsInserted, this, &SavedAnswersTable::scheduleButtons);
@@ -180,7 +175,13 @@ int SavedAnswersTable::sourceRow(int row) const
 
 QWidget *SavedAnswersTable::rowButtons(int row, int column) const
 {
-    return indexWidget(m_filter->index(row, column));
+    const int source = sourceRow(row);
+    return source < 0 ? nullptr : m_cells.value(cellKey(source, column));
+}
+
+quint64 SavedAnswersTable::cellKey(int sourceRow, int column)
+{
+    return (quint64(quint32(sourceRow)) << 8) | quint32(column);
 }
 
 bool SavedAnswersTable::viewportEvent(QEvent *event)
@@ -447,6 +448,22 @@ void SavedAnswersTable::scheduleButtons()
         Qt::QueuedConnection);
 }
 
+void SavedAnswersTable::releaseCells(const std::function<bool(int viewRow)> &keep)
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        SavedAnswersTableCell *cell = it.value();
+        // Without `keep` the rows are gone, and so may be the model.
+        const int row = keep ? m_filter->mapFromSource(m_model->index(cell->sourceRow(), 0)).row() : -1;
+        if (row >= 0 && keep(row)) {
+            ++it;
+            continue;
+        }
+        cell->hide();
+        m_spareCells[int(cell->kind())].append(cell);
+        it = m_cells.erase(it);
+    }
+}
+
 void SavedAnswersTable::updateButtons()
 {
     const int rows = m_filter->rowCount();
@@ -460,60 +477,34 @@ void SavedAnswersTable::updateButtons()
     const int margin = qMax(1, viewport()->height() / kRowHeight);
     first = qMax(0, first - margin);
     last = qMin(rows - 1, last + margin);
-    for (int row = 0; row < rows; ++row) {
-        const bool wanted = row >= first && row <= last;
+    releaseCells([first, last](int row) { return row >= first && row <= last; });
+    QWidget *previous = nullptr;
+    for (int row = first; row <= last; ++row) {
+        const int source = sourceRow(row);
         for (int column : {int(SavedAnswersModel::Attachments), int(SavedAnswersModel::Actions)}) {
-            const QModelIndex index = m_filter->index(row, column);
-            QWidget *present = indexWidget(index);
-            if (wanted && !present)
-                setIndexWidget(index, makeButtons(index));
-            else if (!wanted && present)
-                setIndexWidget(index, nullptr);
+            SavedAnswersTableCell *&cell = m_cells[cellKey(source, column)];
+            if (!cell)
+                cell = takeCell(source, column);
+            cell->setGeometry(visualRect(m_filter->index(row, column)));
+            cell->show();
+            // Tab goes through the buttons in the order of the rows.
+            if (previous)
+                setTabOrder(previous, cell);
+            previous = cell;
         }
-        // Rows far from the view hold no widgets; stop once past them.
-        if (row > last && !indexWidget(m_filter->index(row, SavedAnswersModel::Actions)))
-            break;
     }
 }
 
-QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
+SavedAnswersTableCell *SavedAnswersTable::takeCell(int sourceRow, int column)
 {
-    const QPersistentModelIndex where(index);
-    const auto source = [this, where] { return m_filter->mapToSource(where).row(); };
-    const SavedListEntry &entry = m_model->entry(m_filter->mapToSource(index).row());
-    auto *cell = new QWidget;
-    cell->setAutoFillBackground(false);
-    if (index.column() == SavedAnswersModel::Attachments) {
-        auto *layout = new QVBoxLayout(cell);
-        layout->setContentsMargins(8, 4, 4, 4);
-        layout->setSpacing(0);
-        QLabel *count = AppText::label(u"%1件"_s.arg(entry.attachmentCount), AppTypography::bodyMedium,
-                                       AppColors::onSurface, cell);
-        count->setObjectName(u"rowAttachmentCount"_s);
-        QPushButton *open = AppButtons::text(u"開く"_s, cell);
-        open->setObjectName(u"rowAttachments"_s);
-        open->setAccessibleName(actionName(entry, textsOf(RowAction::Attachments).suffix));
-        connect(open, &QPushButton::clicked, this, [this, source] { emitRowAction(source(), RowAction::Attachments); });
-        layout->addWidget(count);
-        layout->addWidget(open, 0, Qt::AlignLeft);
-        return cell;
+    const SavedListEntry &entry = m_model->entry(sourceRow);
+    const SavedAnswersTableCell::Kind kind = SavedAnswersTableCell::kindFor(column, entry);
+    QList<SavedAnswersTableCell *> &spare = m_spareCells[int(kind)];
+    SavedAnswersTableCell *cell = spare.isEmpty() ? nullptr : spare.takeLast();
+    if (!cell) {
+        cell = new SavedAnswersTableCell(
+            kind, [this](int source, RowAction action) { emitRowAction(source, action); }, viewport());
     }
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(8);
-    const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, RowAction action) {
-        QPushButton *button = cellButton(text, name, tone, cell);
-        button->setAccessibleName(actionName(entry, textsOf(action).suffix));
-        connect(button, &QPushButton::clicked, this, [this, source, action] { emitRowAction(source(), action); });
-        layout->addWidget(button);
-    };
-    if (entry.isDraft()) {
-        add(u"再開"_s, u"rowResume"_s, AppButtons::Tone::Primary, RowAction::Resume);
-    } else {
-        add(u"修正"_s, u"rowEdit"_s, AppButtons::Tone::Primary, RowAction::Edit);
-        add(u"詳細"_s, u"rowDetail"_s, AppButtons::Tone::Primary, RowAction::Detail);
-    }
-    add(u"削除"_s, u"rowDelete"_s, AppButtons::Tone::Error, RowAction::Delete);
-    layout->addStretch(1);
+    cell->bind(sourceRow, entry, [&entry](RowAction action) { return actionName(entry, textsOf(action).suffix); });
     return cell;
 }

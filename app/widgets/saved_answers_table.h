@@ -2,10 +2,16 @@
 
 #include "app_export.h"
 
+#include <QHash>
+#include <QList>
 #include <QTableView>
+
+#include <array>
+#include <functional>
 
 class SavedAnswersFilter;
 class SavedAnswersModel;
+class SavedAnswersTableCell;
 struct SavedListEntry;
 
 QT_BEGIN_NAMESPACE
@@ -67,15 +73,24 @@ protected:
 
 private:
     void emitRowAction(int sourceRow, RowAction action);
-    QWidget *makeButtons(const QModelIndex &index);
     void scheduleButtons();
+    // Binds cells to the rows in view and a screen either side; the others
+    // are hidden and kept for the next rows.
     void updateButtons();
+    // Frees the cells of rows that are not shown or not kept (all without `keep`).
+    void releaseCells(const std::function<bool(int viewRow)> &keep);
+    // A free cell of the right kind (made when there is none), bound to the row.
+    SavedAnswersTableCell *takeCell(int sourceRow, int column);
+    static quint64 cellKey(int sourceRow, int column);
     void activateRow(const QModelIndex &index);
     void setHoveredRow(int row);
     void fitColumns();
 
     SavedAnswersModel *m_model;
     SavedAnswersFilter *m_filter;
+    // The cells bound to rows, by model row and column; and those free, by kind.
+    QHash<quint64, SavedAnswersTableCell *> m_cells;
+    std::array<QList<SavedAnswersTableCell *>, 3> m_spareCells;
     bool m_buttonsScheduled = false;
     int m_hoveredRow = -1;
 };
