@@ -20,6 +20,7 @@
 #include "support/pdf_tools.h"
 #include "utils/json.h"
 #include "widgets/saved_answers_table.h"
+#include "widgets/saved_answers_table_header.h"
 
 #include <QAbstractItemDelegate>
 #include <QAccessible>
@@ -30,10 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +106,8 @@ private Q_SLOTS:
     void emptyAndUnreadableLists();
     void searchAndKindFilter();
     void searchBarStandsStillWhileTheCountShrinks();
+    void searchKeepsTheCurrentRowAndTheButtonsOnTheirRows();
+    void sortIndicatorPointsTheWayTheRowsRun();
     void deleteEachKind_data();
     void deleteEachKind();
     void attachmentsDialog();
@@ -308,6 +313,108 @@ void TestSavedAnswersScreens::searchAndKindFilter()
     QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
     // Nothing of this was written.
     QCOMPARE(m_fixture->store().writeCount(), writesAfterOpening);
+}
+
+// A search that keeps the current row keeps it current and selected; one
+// that removes it leaves no row current. The buttons on screen are always
+// those of the rows they stand on, and act on them, as rows come and go.
+void TestSavedAnswersScreens::searchKeepsTheCurrentRowAndTheButtonsOnTheirRows()
+{
+    QList<int> numbers;
+    for (int n = 0; n < 40; ++n)
+        numbers << n;
+    storeNumbered(m_fixture->store(), numbers);
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    SavedAnswersTable *table = list->table();
+    auto *search = list->findChild<QLineEdit *>(u"savedSearch"_s);
+    const auto currentName = [table] {
+        return table->currentIndex().isValid()
+                   ? table->model()->index(table->currentIndex().row(), SavedAnswersModel::Name).data().toString()
+                   : QString();
+    };
+    // Newest first: "回答 39" … ; "回答 21" is the 19th row.
+    table->setCurrentIndex(table->model()->index(18, SavedAnswersModel::Name));
+    QCOMPARE(currentName(), u"回答 21"_s);
+
+    const auto buttonsMatchTheirRows = [&] {
+        for (int row = 0; row < table->model()->rowCount() && table->rowViewportPosition(row) < table->viewport()->height();
+             ++row) {
+            QWidget *cell = table->rowButtons(row, SavedAnswersModel::Actions);
+            if (!cell || !cell->isVisible())
+                return false;
+            const QString name = table->model()->index(row, SavedAnswersModel::Name).data().toString();
+            if (cell->findChild<QPushButton *>(u"rowDelete"_s)->accessibleName() != name + u"さんの回答を削除"_s
+                || cell->geometry() != table->visualRect(table->model()->index(row, SavedAnswersModel::Actions)))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &typed : {u"2"_s, u"21"_s}) {
+        GuiTest::typeText(search, typed.right(1));
+        QTRY_VERIFY(buttonsMatchTheirRows());
+        QCOMPARE(currentName(), u"回答 21"_s);
+        QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
+    }
+    // "回答 3" is not among those of "21": the current row went with it.
+    search->clear();
+    GuiTest::typeText(search, u"3"_s);
+    QTRY_VERIFY(buttonsMatchTheirRows());
+    QCOMPARE(currentName(), QString());
+    QCOMPARE(table->model()->rowCount(), 13); // 3, 13, 23, 30–39
+    // The button of the first row found deletes that row.
+    rowButton(list, 1, u"rowDelete"_s)->click();
+    AppDialog *dialog = GuiTest::waitForDialog(&m_fixture->app(), u"削除の確認"_s);
+    QVERIFY(dialog);
+    QCOMPARE(GuiTest::dialogMessage(dialog), u"「回答 38」の回答を削除しますか？"_s);
+    QVERIFY(GuiTest::answer(dialog, u"キャンセル"_s));
+    search->clear();
+    QTRY_VERIFY(buttonsMatchTheirRows());
+    QCOMPARE(table->model()->rowCount(), 40);
+}
+
+// The heading of the sorted column points the way its rows run: down (▼)
+// while newest first, up (▲) once oldest first; other headings show none.
+void TestSavedAnswersScreens::sortIndicatorPointsTheWayTheRowsRun()
+{
+    storeOneOfEach(m_fixture->store());
+    SavedHearingsListScreen *list = openList();
+    QVERIFY(list);
+    auto *header = qobject_cast<SavedAnswersTableHeader *>(list->table()->horizontalHeader());
+    QVERIFY(header);
+    QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::UpdatedAt), QStyleOptionHeader::SortDown);
+    QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::Name), QStyleOptionHeader::None);
+    QCOMPARE(row(list, 0).at(0), u"保存済"_s); // today's, before yesterday's draft
+    const int x = header->sectionViewportPosition(SavedAnswersModel::UpdatedAt) + 20;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
+    QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::UpdatedAt), QStyleOptionHeader::SortUp);
+    // And the style draws them so: ▲ is widest at its lowest row of ink, ▼
+    // at its highest.
+    for (const auto indicator : {QStyleOptionHeader::SortUp, QStyleOptionHeader::SortDown}) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, 32, 32);
+        option.sortIndicator = indicator;
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        header->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, &painter, header);
+        painter.end();
+        QList<int> widths; // of each row with ink, top to bottom
+        for (int y = 0; y < image.height(); ++y) {
+            int ink = 0;
+            for (int column = 0; column < image.width(); ++column)
+                ink += qAlpha(image.pixel(column, y)) > 128 ? 1 : 0;
+            if (ink > 0)
+                widths << ink;
+        }
+        QVERIFY(widths.size() >= 2);
+        if (indicator == QStyleOptionHeader::SortUp)
+            QVERIFY2(widths.last() > widths.first(), "▲ is widest at the bottom");
+        else
+            QVERIFY2(widths.first() > widths.last(), "▼ is widest at the top");
+    }
 }
 
 // "12件中 12件を表示" turning into "12件中 1件を表示" moves nothing beside it.

@@ -11,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,7 +58,10 @@ private Q_SLOTS:
     void search_data();
     void search();
     void filterByKindAndSearch();
+    void typingFindsWhatEachQueryFinds_data();
+    void typingFindsWhatEachQueryFinds();
     void sortByClickedColumn();
+    void namesSortByTheirReading();
     void sortByColumn_data();
     void sortByColumn();
     void modelsKeepTheirContract();
@@ -200,6 +205,82 @@ void TestSavedList::filterByKindAndSearch()
     QCOMPARE(model.rowCount(), 3);
 }
 
+// However the search gets to a text (typed on, taken back, or with the kind
+// changed on the way), the list shows exactly the rows that text finds row by
+// row, in order: the shortcuts (looking only at the rows a narrower search
+// left, looking in one text of all rows) never add or lose a row.
+void TestSavedList::typingFindsWhatEachQueryFinds_data()
+{
+    QTest::addColumn<QStringList>("steps"); // texts in the field, in turn; "kind:draft" / "kind:all" pick a kind
+    const auto typed = [](const QString &text) {
+        QStringList steps;
+        for (qsizetype i = 1; i <= text.size(); ++i)
+            steps << text.left(i);
+        for (qsizetype i = text.size() - 1; i >= 0; --i)
+            steps << text.left(i);
+        return steps;
+    };
+    QTest::newRow("a name and back") << typed(u"山田 花"_s);
+    QTest::newRow("a number's last digits") << typed(u"5678"_s);
+    QTest::newRow("a sign that becomes a number") << typed(u"-12"_s);
+    QTest::newRow("half-width kana and their voiced mark") << typed(u"ｶﾞﾄｳ"_s);
+    QTest::newRow("two words") << typed(u"090 佐"_s);
+    QTest::newRow("full-width digits") << typed(u"０３１２"_s);
+    QTest::newRow("kind changed on the way")
+        << QStringList{u"山"_s, u"kind:draft"_s, u"山田"_s, u"kind:all"_s, u"山"_s, u"kind:draft"_s, QString()};
+}
+
+void TestSavedList::typingFindsWhatEachQueryFinds()
+{
+    QFETCH(QStringList, steps);
+    SavedAnswersModel model;
+    model.setEntries({yamada(),
+                      SavedList::fromDraft(draft(u"09055556666"_s, u"basic_info"_s, kYesterday,
+                                                 Json{{"customerName", "山田 花子"}, {"phone", "090-5555-6666"}})),
+                      SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kYesterday,
+                                                 Json{{"customerName", "佐藤"}, {"customerFurigana", "ｻﾄｳ"}})),
+                      SavedList::fromSaved(saved(u"b"_s, kYesterday,
+                                                 Json{{"customerName", "加藤"}, {"customerFurigana", "ガトウ"},
+                                                      {"phone", "03-1212-5678"}})),
+                      SavedList::fromSaved(saved(u"c"_s, kYesterday,
+                                                 Json{{"customerName", "カトウ"}, {"phone", "09012125678"}}))});
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
+    SavedAnswersFilter fresh; // each text on a filter that saw no other
+    std::optional<SavedListEntry::Kind> kind;
+    for (const QString &step : std::as_const(steps)) {
+        if (step == u"kind:draft")
+            kind = SavedListEntry::Kind::Draft;
+        else if (step == u"kind:all")
+            kind.reset();
+        if (step.startsWith(u"kind:"))
+            filter.setKind(kind);
+        else
+            filter.setSearch(step);
+        fresh.setSourceModel(nullptr);
+        fresh.setSourceModel(&model);
+        fresh.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
+        fresh.setKind(kind);
+        fresh.setSearch(filter.search());
+        QStringList shown;
+        QStringList expected;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown << filter.index(row, SavedAnswersModel::Name).data().toString();
+        const SearchText::Query query(filter.search());
+        for (int row = 0; row < fresh.rowCount(); ++row) {
+            const SavedListEntry &entry = model.entry(fresh.mapToSource(fresh.index(row, 0)).row());
+            QVERIFY(query.matches(entry.searchText, entry.telephoneDigits));
+            expected << entry.displayName;
+        }
+        int found = 0;
+        for (const SavedListEntry &entry : model.entries())
+            found += (!kind || entry.kind == *kind) && query.matches(entry.searchText, entry.telephoneDigits);
+        QCOMPARE(expected.size(), found);
+        QCOMPARE(shown, expected);
+    }
+}
+
 void TestSavedList::sortByClickedColumn()
 {
     SavedAnswersModel model;
@@ -268,6 +349,43 @@ void TestSavedList::sortByColumn()
     fresh.setSourceModel(&model);
     fresh.sort(column, Qt::AscendingOrder);
     QCOMPARE(keys(filter), keys(fresh));
+}
+
+// Names in gojūon order of their readings (kanji sorted by code point would
+// put 山田 before 佐藤), equal readings by the name as written, a name without
+// a reading by its own letters, and rows without a name after all others.
+void TestSavedList::namesSortByTheirReading()
+{
+    const auto named = [](const QString &id, const LocalDateTime &time, const char *name, const char *reading) {
+        Json basicInfo{{"customerName", name}};
+        if (*reading)
+            basicInfo["customerFurigana"] = reading;
+        return SavedList::fromSaved(saved(id, time, basicInfo));
+    };
+    SavedAnswersModel model;
+    model.setEntries({
+        named(u"yamada"_s, kToday, "山田 太郎", "やまだ たろう"),
+        SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kToday, Json{{"customerName", ""}})),
+        named(u"sato"_s, kToday, "佐藤 花子", "サトウ ハナコ"),
+        named(u"ando"_s, kYesterday, "安藤", ""),
+        named(u"sato-east"_s, kYesterday, "佐東 花子", "さとう はなこ"),
+        named(u"abe"_s, kYesterday, "アベ", ""),
+        named(u"saito"_s, kYesterday, "斎藤", "  "),
+    });
+    SavedAnswersFilter filter;
+    filter.setSourceModel(&model);
+    const auto keys = [&] {
+        QStringList rows;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            rows << model.entry(filter.mapToSource(filter.index(row, 0)).row()).key;
+        return rows;
+    };
+    filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
+    const QStringList ascending{u"abe"_s,   u"sato-east"_s, u"sato"_s,      u"yamada"_s,
+                                u"ando"_s,  u"saito"_s,     u"0312345678"_s};
+    QCOMPARE(keys(), ascending);
+    filter.sort(SavedAnswersModel::Name, Qt::DescendingOrder);
+    QCOMPARE(keys(), QStringList(ascending.crbegin(), ascending.crend()));
 }
 
 void TestSavedList::modelsKeepTheirContract()
