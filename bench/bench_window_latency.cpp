@@ -310,9 +310,19 @@ public:
     }
 
     // Waits until `area` has not changed for `quietMs`, and returns it.
-    QByteArray settledPicture(const QRect &area, qint64 quietMs)
+    // With `changeFirst` it first waits for it to differ from `before` at
+    // all (a program busy with the input paints nothing meanwhile).
+    QByteArray settledPicture(const QRect &area, qint64 quietMs, const QByteArray &before = {})
     {
         QByteArray last = picture(area);
+        if (!before.isEmpty()) {
+            const double deadline = nowMs(m_clock) + kTimeoutMs;
+            while (last == before) {
+                if (!waitForDamage(qint64(deadline - nowMs(m_clock))))
+                    return {};
+                last = picture(area);
+            }
+        }
         QElapsedTimer unchanged;
         unchanged.start();
         while (unchanged.elapsed() < quietMs) {
@@ -554,14 +564,15 @@ void BM_XInputToPixels(benchmark::State &state)
             state.SkipWithError("the program showed no window");
             return;
         }
+        const QByteArray home = run.picture(at.rows);
         run.click(at.listButton);
         run.moveTo(at.rest);
-        listPicture = run.settledPicture(at.rows, kQuietMs * 2);
+        listPicture = run.settledPicture(at.rows, kQuietMs * 2, home);
         run.click(at.searchField);
         run.moveTo(at.rest);
-        run.settledPicture(at.rows, kQuietMs);
+        const QByteArray before = run.settledPicture(at.rows, kQuietMs);
         run.pressKey(kSearchKey);
-        foundPicture = run.settledPicture(at.rows, kQuietMs * 2);
+        foundPicture = run.settledPicture(at.rows, kQuietMs * 2, before);
         if (listPicture.isEmpty() || listPicture == foundPicture) {
             state.SkipWithError("the search changed nothing on screen");
             return;

@@ -24,6 +24,27 @@ foreach(pair IN LISTS _polanica_font_pairs)
     list(APPEND POLANICA_FONT_OUTPUTS "${out}")
 endforeach()
 
+# The monochrome emoji font the customer PDF falls back to where Noto Sans JP
+# has no glyph, in a folder of its own (the interface's font folder is handed
+# to fontconfig whole), with its licence beside it.
+set(POLANICA_EMOJI_FONT_PACKAGE "${POLANICA_NODE_MODULES}/@expo-google-fonts/noto-emoji")
+foreach(pair IN ITEMS "400Regular/NotoEmoji_400Regular.ttf|NotoEmoji-Regular.ttf"
+                      "700Bold/NotoEmoji_700Bold.ttf|NotoEmoji-Bold.ttf" "LICENSE_FONT|OFL.txt")
+    string(REPLACE "|" ";" parts "${pair}")
+    list(GET parts 0 src)
+    list(GET parts 1 dst)
+    if(NOT EXISTS "${POLANICA_EMOJI_FONT_PACKAGE}/${src}")
+        message(FATAL_ERROR "Emoji font file ${src} is missing: run scripts/fetch-assets.sh first")
+    endif()
+    set(out "${POLANICA_ASSETS_DIR}/emoji/${dst}")
+    add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${POLANICA_EMOJI_FONT_PACKAGE}/${src}" "${out}"
+        DEPENDS "${POLANICA_EMOJI_FONT_PACKAGE}/${src}"
+        COMMENT "Copying emoji/${dst}"
+        VERBATIM)
+    list(APPEND POLANICA_FONT_OUTPUTS "${out}")
+endforeach()
+
 # Icons the interface draws: "<style>/<name>.svg|<asset name>". Outlined
 # variants get the suffix "_outlined"; AppIcons names them the same way.
 set(_polanica_icon_pairs

@@ -105,22 +105,41 @@ void PdfCanvas::drawGlyphs(const PdfGlyphLine &line, const PdfFont &font, qreal 
 {
     if (line.glyphs.empty() && line.utf8.isEmpty())
         return;
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(line.glyphs.size());
-    for (const PdfGlyphLine::Glyph &glyph : line.glyphs)
-        glyphs.push_back({glyph.index, baselineStart.x() + glyph.x, baselineStart.y() + glyph.y});
-    std::vector<cairo_text_cluster_t> clusters;
-    clusters.reserve(line.clusters.size());
-    for (const PdfGlyphLine::Cluster &cluster : line.clusters)
-        clusters.push_back({cluster.bytes, cluster.glyphs});
-
-    cairo_set_font_face(m_cairo, font.cairoFace());
     cairo_set_font_size(m_cairo, size);
     setColor(color);
-    // Readers take the text of each cluster from here, not from the font's
-    // character map, so every character copies out as it was typed.
-    cairo_show_text_glyphs(m_cairo, line.utf8.constData(), int(line.utf8.size()), glyphs.data(), int(glyphs.size()),
-                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+    // Runs of clusters in one face, each shown in its font. Readers take the
+    // text of each cluster from here, not from the font's character map, so
+    // every character copies out as it was typed.
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::size_t glyph = 0;
+    int byte = 0;
+    int runByte = 0;
+    quint8 runFace = line.glyphs.empty() ? 0 : line.glyphs.front().face;
+    const auto show = [&] {
+        if (glyphs.empty() && byte == runByte)
+            return;
+        cairo_set_font_face(m_cairo, font.face(runFace).cairoFace());
+        cairo_show_text_glyphs(m_cairo, line.utf8.constData() + runByte, byte - runByte, glyphs.data(),
+                               int(glyphs.size()), clusters.data(), int(clusters.size()),
+                               cairo_text_cluster_flags_t(0));
+        glyphs.clear();
+        clusters.clear();
+        runByte = byte;
+    };
+    for (const PdfGlyphLine::Cluster &cluster : line.clusters) {
+        if (cluster.glyphs > 0 && line.glyphs[glyph].face != runFace) {
+            show();
+            runFace = line.glyphs[glyph].face;
+        }
+        for (int i = 0; i < cluster.glyphs; ++i, ++glyph) {
+            const PdfGlyphLine::Glyph &placed = line.glyphs[glyph];
+            glyphs.push_back({placed.index, baselineStart.x() + placed.x, baselineStart.y() + placed.y});
+        }
+        clusters.push_back({cluster.bytes, cluster.glyphs});
+        byte += cluster.bytes;
+    }
+    show();
 }
 
 void PdfCanvas::nextPage()

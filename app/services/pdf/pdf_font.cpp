@@ -7,6 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -80,7 +83,7 @@ hb_script_t shapingScript(hb_script_t script)
 
 } // namespace
 
-std::shared_ptr<const PdfFont> PdfFont::fromData(const QByteArray &data)
+std::shared_ptr<const PdfFont> PdfFont::fromData(const QByteArray &data, std::shared_ptr<const PdfFont> fallback)
 {
     auto holder = std::make_unique<FaceHolder>();
     holder->data = data;
@@ -113,6 +116,7 @@ std::shared_ptr<const PdfFont> PdfFont::fromData(const QByteArray &data)
 
     std::shared_ptr<PdfFont> font(new PdfFont);
     font->m_data = data;
+    font->m_fallback = std::move(fallback);
     font->m_cairoFace = cairoFace;
 
     auto *blobData = new QByteArray(data);
@@ -141,17 +145,93 @@ PdfFont::~PdfFont()
     cairo_font_face_destroy(m_cairoFace);
 }
 
+quint32 PdfFont::glyphOf(char32_t c) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_hbFont, c, &glyph) ? glyph : 0;
+}
+
 std::vector<PdfFont::Glyph> PdfFont::shape(QStringView text) const
 {
     std::vector<Glyph> glyphs;
     glyphs.reserve(std::size_t(text.size()));
+    shapeInto(glyphs, text, 0, text.size(), 0);
+    if (!m_fallback)
+        return glyphs;
+    // Nearly every text has a glyph for every character and no emoji
+    // selector: it is shaped once.
+    const bool missing = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph &glyph) { return glyph.index == 0; });
+    if (!missing && !text.contains(QChar(0xFE0F)))
+        return glyphs;
+    const std::vector<std::pair<qsizetype, quint8>> runs = faceRuns(text, glyphs);
+    if (runs.size() == 1 && runs.front().second == 0)
+        return glyphs;
+    std::vector<Glyph> mixed;
+    mixed.reserve(glyphs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const qsizetype end = i + 1 < runs.size() ? runs[i + 1].first : text.size();
+        face(runs[i].second).shapeInto(mixed, text, runs[i].first, end, runs[i].second);
+    }
+    return mixed;
+}
+
+namespace {
+
+// Characters that show nothing of their own and need no glyph: joiners,
+// variation selectors, tags.
+bool isInvisible(char32_t c)
+{
+    return c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)
+           || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+} // namespace
+
+std::vector<std::pair<qsizetype, quint8>> PdfFont::faceRuns(QStringView text, const std::vector<Glyph> &ownGlyphs) const
+{
+    // The characters this font drew as .notdef.
+    std::vector<bool> missing(std::size_t(text.size()) + 1, false);
+    for (const Glyph &glyph : ownGlyphs) {
+        if (glyph.index == 0)
+            missing[std::size_t(glyph.cluster)] = true;
+    }
+    std::vector<std::pair<qsizetype, quint8>> runs;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0 && start < text.size(); end = graphemes.toNextBoundary()) {
+        bool ownMissing = false;
+        bool emojiStyle = false;
+        bool fallbackHasAll = true;
+        for (qsizetype i = start; i < end; ++i) {
+            ownMissing = ownMissing || missing[std::size_t(i)];
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            emojiStyle = emojiStyle || c == 0xFE0F;
+            if (!isInvisible(c))
+                fallbackHasAll = fallbackHasAll && m_fallback->hasGlyph(c);
+        }
+        const quint8 face = (ownMissing || emojiStyle) && fallbackHasAll ? 1 : 0;
+        if (runs.empty() || runs.back().second != face)
+            runs.emplace_back(start, face);
+        start = end;
+    }
+    if (runs.empty())
+        runs.emplace_back(0, quint8(0));
+    return runs;
+}
+
+void PdfFont::shapeInto(std::vector<Glyph> &glyphs, QStringView text, qsizetype from, qsizetype to, quint8 face) const
+{
     static const hb_language_t japanese = hb_language_from_string("ja", -1);
     hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
     hb_buffer_t *buffer = hb_buffer_create();
     const auto *utf16 = reinterpret_cast<const uint16_t *>(text.utf16());
     const qreal scale = 1 / m_unitsPerEm;
 
-    qsizetype runStart = 0;
+    qsizetype runStart = from;
     hb_script_t runScript = HB_SCRIPT_COMMON;
     const auto shapeRun = [&](qsizetype end) {
         if (end <= runStart)
@@ -163,20 +243,25 @@ std::vector<PdfFont::Glyph> PdfFont::shape(QStringView text) const
         hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
         hb_buffer_set_script(buffer, runScript == HB_SCRIPT_COMMON ? HB_SCRIPT_HAN : runScript);
         hb_buffer_set_language(buffer, japanese);
+        // An emoji's selectors and joiners left over after shaping are
+        // dropped, not drawn as blank glyphs: a reader would take each for
+        // a glyph as wide as the font's space.
+        if (face == 1)
+            hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
         hb_shape(m_hbFont, buffer, nullptr, 0);
         unsigned int count = 0;
         const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, &count);
         for (unsigned int i = 0; i < count; ++i) {
-            glyphs.push_back({infos[i].codepoint, qsizetype(infos[i].cluster), positions[i].x_advance * scale,
+            glyphs.push_back({infos[i].codepoint, face, qsizetype(infos[i].cluster), positions[i].x_advance * scale,
                               positions[i].x_offset * scale, positions[i].y_offset * scale});
         }
     };
 
-    for (qsizetype i = 0; i < text.size();) {
+    for (qsizetype i = from; i < to;) {
         char32_t c = text[i].unicode();
         qsizetype next = i + 1;
-        if (QChar::isHighSurrogate(c) && next < text.size() && text[next].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(c) && next < to && text[next].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[next]);
             ++next;
         }
@@ -190,7 +275,6 @@ std::vector<PdfFont::Glyph> PdfFont::shape(QStringView text) const
         }
         i = next;
     }
-    shapeRun(text.size());
+    shapeRun(to);
     hb_buffer_destroy(buffer);
-    return glyphs;
 }

@@ -32,7 +32,8 @@ public:
     LoadedFonts() = default;
     Q_DISABLE_COPY_MOVE(LoadedFonts)
 
-    std::shared_ptr<const PdfFont> get(std::size_t slot, const QString &path)
+    std::shared_ptr<const PdfFont> get(std::size_t slot, const QString &path,
+                                       const std::shared_ptr<const PdfFont> &fallback = nullptr)
     {
         const QString fileName = QFileInfo(path).fileName();
         QFile file(path);
@@ -46,7 +47,7 @@ public:
         std::shared_ptr<const PdfFont> &font = m_fonts.at(slot);
         // The file is compared where the system keeps it, without a copy.
         const uchar *mapped = file.map(0, size);
-        const bool unchanged = font && mapped && font->data().size() == size
+        const bool unchanged = font && mapped && font->fallback() == fallback && font->data().size() == size
                                && std::memcmp(mapped, font->data().constData(), std::size_t(size)) == 0;
         if (!unchanged) {
             QByteArray data(qsizetype(size), Qt::Uninitialized);
@@ -54,7 +55,7 @@ public:
                 std::memcpy(data.data(), mapped, std::size_t(size));
             else if (file.read(data.data(), size) != size)
                 throw fontError(fileName);
-            font = PdfFont::fromData(data);
+            font = PdfFont::fromData(data, fallback);
             if (!font)
                 throw fontError(fileName);
         }
@@ -63,7 +64,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::array<std::shared_ptr<const PdfFont>, 2> m_fonts;
+    std::array<std::shared_ptr<const PdfFont>, 4> m_fonts;
 };
 
 LoadedFonts &loadedFonts()
@@ -83,7 +84,9 @@ PdfFonts::PdfFonts(std::shared_ptr<const PdfFont> regular, std::shared_ptr<const
 PdfFonts PdfFonts::load(const QString &assetsDir)
 {
     const QDir dir(assetsDir);
-    std::shared_ptr<const PdfFont> regular = loadedFonts().get(0, dir.filePath(kRegularFile.toString()));
-    std::shared_ptr<const PdfFont> bold = loadedFonts().get(1, dir.filePath(kBoldFile.toString()));
+    const std::shared_ptr<const PdfFont> emojiRegular = loadedFonts().get(2, dir.filePath(kEmojiRegularFile.toString()));
+    const std::shared_ptr<const PdfFont> emojiBold = loadedFonts().get(3, dir.filePath(kEmojiBoldFile.toString()));
+    std::shared_ptr<const PdfFont> regular = loadedFonts().get(0, dir.filePath(kRegularFile.toString()), emojiRegular);
+    std::shared_ptr<const PdfFont> bold = loadedFonts().get(1, dir.filePath(kBoldFile.toString()), emojiBold);
     return PdfFonts(std::move(regular), std::move(bold));
 }

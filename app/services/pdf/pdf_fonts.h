@@ -7,17 +7,22 @@
 
 class PdfFont;
 
-// The two fonts of the customer document, Noto Sans JP in regular and bold
-// weight, read from the application's assets. No other font is ever used,
-// not even for a character these two lack.
+// The fonts of the customer document, read from the application's assets:
+// Noto Sans JP in regular and bold weight, and for what they have no glyph of
+// (emoji, their sequences, flags and keycaps) the monochrome Noto Emoji in the
+// same weights. No font of the system is ever used.
 class PdfFonts final
 {
 public:
     static constexpr QStringView kRegularFile = u"fonts/NotoSansJP-Regular.ttf";
     static constexpr QStringView kBoldFile = u"fonts/NotoSansJP-Bold.ttf";
+    // Apart from the interface's fonts, which the screen does not draw
+    // emoji with.
+    static constexpr QStringView kEmojiRegularFile = u"emoji/NotoEmoji-Regular.ttf";
+    static constexpr QStringView kEmojiBoldFile = u"emoji/NotoEmoji-Bold.ttf";
 
-    // Reads both files under `assetsDir`. Throws ExportError when a file is
-    // missing, cannot be read or is not a usable font. Any thread.
+    // Reads the four files under `assetsDir`. Throws ExportError when a file
+    // is missing, cannot be read or is not a usable font. Any thread.
     static PdfFonts load(const QString &assetsDir);
 
     const PdfFont &font(bool bold) const { return bold ? *m_bold : *m_regular; }

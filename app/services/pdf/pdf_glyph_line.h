@@ -16,8 +16,10 @@ struct PdfGlyphLine
         quint32 index = 0;
         qreal x = 0;
         qreal y = 0;
+        // The font's own (0) or its fallback's (1).
+        quint8 face = 0;
     };
-    // `bytes` of `utf8` drawn by `glyphs` glyphs, in order.
+    // `bytes` of `utf8` drawn by `glyphs` glyphs, in order, all of one face.
     struct Cluster
     {
         int bytes = 0;

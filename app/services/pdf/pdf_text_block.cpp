@@ -77,7 +77,9 @@ Characters kindOf(QStringView text)
 // Builds the text layer of a line cluster by cluster. White space becomes
 // part of the cluster before it (or, at the start of a line, after it): a
 // reader then copies it out exactly as typed, where on its own it would be
-// guessed from the gaps between glyphs.
+// guessed from the gaps between glyphs. A cluster is drawn in one font, so
+// white space beside a cluster of the fallback's (an emoji) joins the text
+// after it instead, or stands as a cluster of its own.
 class TextLayer final
 {
 public:
@@ -87,32 +89,47 @@ public:
     }
     Q_DISABLE_COPY_MOVE(TextLayer)
 
-    void add(QStringView text, int glyphs, Characters kind)
+    // `glyphs` glyphs of `face` were just appended to the line for `text`.
+    void add(QStringView text, int glyphs, quint8 face, Characters kind)
     {
         const int bytes = appendUtf8(m_line.utf8, text);
         if (kind == Characters::Shown) {
+            if (m_pendingGlyphs > 0 && m_pendingFace != face)
+                flushPending();
             m_line.clusters.push_back({bytes + m_pendingBytes, glyphs + m_pendingGlyphs});
+            m_face = face;
             m_pendingBytes = 0;
             m_pendingGlyphs = 0;
-        } else if (!m_line.clusters.empty()) {
+        } else if (!m_line.clusters.empty() && m_pendingBytes == 0 && (glyphs == 0 || face == m_face)) {
             m_line.clusters.back().bytes += bytes;
             m_line.clusters.back().glyphs += glyphs;
         } else {
+            if (m_pendingGlyphs > 0 && glyphs > 0 && m_pendingFace != face)
+                flushPending();
             m_pendingBytes += bytes;
             m_pendingGlyphs += glyphs;
+            if (glyphs > 0)
+                m_pendingFace = face;
         }
     }
 
-    void finish()
+    void finish() { flushPending(); }
+
+private:
+    void flushPending()
     {
         if (m_pendingBytes > 0 || m_pendingGlyphs > 0)
             m_line.clusters.push_back({m_pendingBytes, m_pendingGlyphs});
+        m_face = m_pendingFace;
+        m_pendingBytes = 0;
+        m_pendingGlyphs = 0;
     }
 
-private:
     PdfGlyphLine &m_line;
     int m_pendingBytes = 0;
     int m_pendingGlyphs = 0;
+    quint8 m_pendingFace = 0;
+    quint8 m_face = 0;
 };
 
 } // namespace
@@ -190,7 +207,7 @@ void PdfTextBlock::addParagraph(QStringView paragraph, qreal width)
                 stretched += line.stretch;
             qreal pen = measured.x[u] - measured.x[std::size_t(line.start)] + stretched;
             if (firstGlyph[u] == firstGlyph[u + 1]) {
-                layer.add(paragraph.sliced(bounds[u], bounds[u + 1] - bounds[u]), 0, Characters::WhiteSpace);
+                layer.add(paragraph.sliced(bounds[u], bounds[u + 1] - bounds[u]), 0, 0, Characters::WhiteSpace);
                 continue;
             }
             for (std::size_t g = firstGlyph[u]; g < firstGlyph[u + 1];) {
@@ -203,16 +220,17 @@ void PdfTextBlock::addParagraph(QStringView paragraph, qreal width)
                 if (kind != Characters::Control) {
                     for (std::size_t i = g; i < end; ++i) {
                         const PdfFont::Glyph &glyph = glyphs[i];
-                        out.glyphs.push_back({glyph.index, pen + glyph.xOffset * m_size, -glyph.yOffset * m_size});
+                        out.glyphs.push_back(
+                            {glyph.index, pen + glyph.xOffset * m_size, -glyph.yOffset * m_size, glyph.face});
                         pen += glyph.advance * m_size;
                     }
-                    layer.add(text, int(end - g), kind);
+                    layer.add(text, int(end - g), glyphs[g].face, kind);
                 }
                 g = end;
             }
         }
         const qsizetype hangingStart = bounds[std::size_t(line.visibleEnd)];
-        layer.add(paragraph.sliced(hangingStart, bounds[std::size_t(line.end)] - hangingStart), 0,
+        layer.add(paragraph.sliced(hangingStart, bounds[std::size_t(line.end)] - hangingStart), 0, 0,
                   Characters::WhiteSpace);
         layer.finish();
         out.width = measured.x[std::size_t(line.visibleEnd)] - measured.x[std::size_t(line.start)] + stretched;
