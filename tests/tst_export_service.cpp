@@ -5,6 +5,7 @@
 #include "services/export_error.h"
 #include "services/export_service.h"
 #include "services/pdf/customer_pdf_content.h"
+#include "services/pdf/pdf_fonts.h"
 #include "support/await_callback.h"
 #include "support/fake_file_dialog_service.h"
 #include "support/fake_file_opener.h"
@@ -213,8 +214,12 @@ void TestExportService::charactersComeBackExactly_data()
         same(u"配偶者・パートナー／静かな環境"),
         same(u"‘single’ “double”"), same(u"office file fluffy"), same(u"髙橋 﨑 渡邊"), same(u"ｻﾝﾌﾟﾙ ﾃﾞｽ"),
         same(u"A-B‐C–D—E―F"), same(u"①②③"),
-        // Not in the fonts: drawn as empty boxes, copied out as typed.
-        same(u"絵文字😀と👨‍👩‍👧"), same(u"한국어 안녕"),
+        // Emoji, from the bundled emoji font: with modifiers, sequences,
+        // flags and keycaps, beside every kind of space.
+        same(u"山田 太郎🏠"), same(u"絵文字😀と👨‍👩‍👧"), same(u"👍🏽 🧑🏻‍💻 🏳️‍🌈  🇯🇵🇺🇸"), same(u"1️⃣#️⃣ ❤️と♥"),
+        same(u"家　🏠　家	😊	です"),
+        // In no bundled font: drawn as empty boxes, copied out as typed.
+        same(u"한국어 안녕"),
     };
     for (const QString &text : asTyped)
         QTest::newRow(qPrintable(text)) << text << text;
@@ -255,6 +260,16 @@ void TestExportService::bothFontsEmbeddedAsSubsets()
         names.insert(font.name.mid(7));
     }
     QCOMPARE(names, (QSet<QString>{u"NotoSansJP-Bold"_s, u"NotoSansJP-Regular"_s}));
+
+    // Emoji bring the emoji font, and nothing else.
+    HearingFormData record = sample(u"saved_hearing_full.json"_s);
+    record.otherMemo = u"映画🎬と😊"_s;
+    names.clear();
+    for (const PdfTools::Font &font : PdfTools::fonts(build(record))) {
+        QVERIFY2(font.embedded && font.subset, qPrintable(font.name));
+        names.insert(font.name.mid(7));
+    }
+    QCOMPARE(names, (QSet<QString>{u"NotoSansJP-Bold"_s, u"NotoSansJP-Regular"_s, u"NotoEmoji-Regular"_s}));
 }
 
 void TestExportService::longStoryRunsOverSeveralPages()
@@ -364,19 +379,26 @@ void TestExportService::writeFailureIsReported()
 
 void TestExportService::missingFontIsAnError_data()
 {
-    QTest::addColumn<QString>("present");
-    QTest::newRow("no fonts") << QString();
-    QTest::newRow("no bold font") << u"NotoSansJP-Regular.ttf"_s;
-    QTest::newRow("no regular font") << u"NotoSansJP-Bold.ttf"_s;
+    QTest::addColumn<QStringList>("present");
+    const QString regular = PdfFonts::kRegularFile.toString();
+    const QString bold = PdfFonts::kBoldFile.toString();
+    const QString emojiRegular = PdfFonts::kEmojiRegularFile.toString();
+    const QString emojiBold = PdfFonts::kEmojiBoldFile.toString();
+    QTest::newRow("no fonts") << QStringList();
+    QTest::newRow("no bold font") << QStringList{regular, emojiRegular, emojiBold};
+    QTest::newRow("no regular font") << QStringList{bold, emojiRegular, emojiBold};
+    QTest::newRow("no emoji font") << QStringList{regular, bold};
+    QTest::newRow("no bold emoji font") << QStringList{regular, bold, emojiRegular};
 }
 
 void TestExportService::missingFontIsAnError()
 {
-    QFETCH(QString, present);
+    QFETCH(QStringList, present);
     QTemporaryDir assets;
     QVERIFY(QDir(assets.path()).mkpath(u"fonts"_s));
-    if (!present.isEmpty())
-        QVERIFY(QFile::copy(assetsDir() + u"/fonts/"_s + present, assets.filePath(u"fonts/"_s + present)));
+    QVERIFY(QDir(assets.path()).mkpath(u"emoji"_s));
+    for (const QString &file : std::as_const(present))
+        QVERIFY(QFile::copy(assetsDir() + u'/' + file, assets.filePath(file)));
     FakeFileDialogService dialogs;
     dialogs.answerWith(QDir::temp().filePath(u"never-written.pdf"_s));
     FakeFileOpener opener;
@@ -404,6 +426,9 @@ void TestExportService::fontFilesAreReadForEveryDocument()
     const QString regular = assets.filePath(u"fonts/NotoSansJP-Regular.ttf"_s);
     QVERIFY(QFile::copy(assetsDir() + u"/fonts/NotoSansJP-Regular.ttf"_s, regular));
     QVERIFY(QFile::copy(assetsDir() + u"/fonts/NotoSansJP-Bold.ttf"_s, assets.filePath(u"fonts/NotoSansJP-Bold.ttf"_s)));
+    QVERIFY(QDir(assets.path()).mkpath(u"emoji"_s));
+    for (const QStringView emoji : {PdfFonts::kEmojiRegularFile, PdfFonts::kEmojiBoldFile})
+        QVERIFY(QFile::copy(assetsDir() + u'/' + emoji.toString(), assets.filePath(emoji.toString())));
     const ExportService service(assets.path(), nullptr, nullptr);
     QVERIFY(service.buildPdfNow(kCreatedAt, u"山田"_s, ::emptyRecord()).startsWith("%PDF-"));
 

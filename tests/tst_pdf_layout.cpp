@@ -5,6 +5,7 @@
 #include "services/pdf/customer_pdf_document.h"
 #include "services/pdf/pdf_font.h"
 #include "services/pdf/pdf_fonts.h"
+#include "services/pdf/pdf_glyph_line.h"
 #include "services/pdf/pdf_line_breaker.h"
 #include "services/pdf/pdf_style.h"
 #include "services/pdf/pdf_text_block.h"
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void linesOfRealText_data();
     void linesOfRealText();
     void hardLineBreaksStay();
+    void everyCharacterFromABundledFont_data();
+    void everyCharacterFromABundledFont();
 
     // The document
     void fullRecordLayout();
@@ -306,6 +309,54 @@ void TestPdfLayout::hardLineBreaksStay()
         lines.append(block.line(i).text);
     QCOMPARE(lines, (QStringList{u"一行目"_s, QString(), u"三行目"_s, u"四行目"_s, u"五行目"_s, QString()}));
     QCOMPARE(block.height(), 6 * block.lineHeight());
+}
+
+// What a customer types, emoji of every make included, is drawn with glyphs
+// of the bundled fonts (never .notdef): emoji and everything Noto Sans JP
+// lacks from Noto Emoji, every cluster in one font; and the text layer holds
+// every character as typed.
+void TestPdfLayout::everyCharacterFromABundledFont_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("emoji"); // whether some glyph must be Noto Emoji's
+    QTest::newRow("a name with a house") << u"山田 太郎🏠"_s << false << true;
+    QTest::newRow("skin tones") << u"👍🏽👍🏿✌🏾 いいね"_s << false << true;
+    QTest::newRow("zwj sequences") << u"家族👨‍👩‍👧‍👦と🧑🏻‍💻、🏳️‍🌈"_s << false << true;
+    QTest::newRow("flags") << u"旗🇯🇵🇺🇸🇫🇷"_s << false << true;
+    QTest::newRow("keycaps") << u"1️⃣#️⃣*️⃣ 0⃣"_s << false << true;
+    QTest::newRow("emoji and text style") << u"❤️と♥、☺️と☺ ©"_s << false << true;
+    QTest::newRow("emoji beside spaces") << u" 😊　🎬  映画 😊	"_s << false << true;
+    QTest::newRow("in bold") << u"ソラミネ🏠😊🇯🇵"_s << true << true;
+    QTest::newRow("beyond the plane and variants") << u"𠮷田さん、葛󠄀飾区"_s << false << false;
+}
+
+void TestPdfLayout::everyCharacterFromABundledFont()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, emoji);
+    const PdfFont &font = m_fonts->font(bold);
+    QVERIFY(font.fallback());
+    // Narrow: the text runs over several lines.
+    const PdfTextBlock block(text, font, PdfStyle::kValueSize, 60);
+    QByteArray textLayer;
+    bool fromEmoji = false;
+    for (int i = 0; i < block.lineCount(); ++i) {
+        const PdfGlyphLine &line = block.line(i);
+        textLayer += line.utf8;
+        std::size_t glyph = 0;
+        for (const PdfGlyphLine::Cluster &cluster : line.clusters) {
+            for (int g = 0; g < cluster.glyphs; ++g, ++glyph) {
+                QVERIFY2(line.glyphs[glyph].index != 0, qPrintable(u"no glyph in line %1: %2"_s.arg(i).arg(QString::fromUtf8(line.utf8))));
+                QCOMPARE(line.glyphs[glyph].face, line.glyphs[glyph - std::size_t(g)].face);
+                fromEmoji = fromEmoji || line.glyphs[glyph].face == 1;
+            }
+        }
+        QCOMPARE(glyph, line.glyphs.size());
+    }
+    QCOMPARE(QString::fromUtf8(textLayer), text);
+    QCOMPARE(fromEmoji, emoji);
 }
 
 void TestPdfLayout::fullRecordLayout()

@@ -210,8 +210,12 @@ std::vector<std::pair<qsizetype, quint8>> PdfFont::faceRuns(QStringView text, co
                 ++i;
             }
             emojiStyle = emojiStyle || c == 0xFE0F;
-            if (!isInvisible(c))
+            if (!isInvisible(c)) {
+                // (Shaping may have merged the character into the cluster
+                // before it: its own glyph is looked for too.)
+                ownMissing = ownMissing || !hasGlyph(c);
                 fallbackHasAll = fallbackHasAll && m_fallback->hasGlyph(c);
+            }
         }
         const quint8 face = (ownMissing || emojiStyle) && fallbackHasAll ? 1 : 0;
         if (runs.empty() || runs.back().second != face)
