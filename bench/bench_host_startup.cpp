@@ -80,6 +80,7 @@ int runHostChild(int &argc, char **argv)
 {
     // The same steps as host/main.cpp up to the event loop.
     NativeHost::startFontWarmUp();
+    NativeHost::startLibraryPreload(QByteArrayLiteral(POLANICA_BENCH_DATA_DIR "/libapp.so").toStdString());
     NativeHost::attachConsole();
     int code = 1;
     {

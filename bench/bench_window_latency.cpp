@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -300,10 +301,20 @@ public:
     {
         const double deadline = nowMs(m_clock) + kTimeoutMs;
         for (;;) {
-            if (picture(area) == expected)
+            const QByteArray seen = picture(area);
+            if (seen == expected)
                 return nowMs(m_clock);
-            if (!waitForDamage(qint64(deadline - nowMs(m_clock))))
+            if (!waitForDamage(qint64(deadline - nowMs(m_clock)))) {
+                // For a look at what differs.
+                const QString folder = QDir::tempPath();
+                for (const auto &[name, bytes] : {std::pair{"expected", &expected}, std::pair{"seen", &seen}}) {
+                    const QImage image(reinterpret_cast<const uchar *>(bytes->constData()), area.width(), area.height(),
+                                       QImage::Format_RGB32);
+                    image.save(folder + u"/bench_window_latency-"_s + QString::fromLatin1(name) + u".png"_s);
+                }
+                std::fprintf(stderr, "bench_window_latency: the pictures are in %s\n", qPrintable(folder));
                 return std::nullopt;
+            }
             if (firstChange && *firstChange < 0)
                 *firstChange = nowMs(m_clock);
         }

@@ -46,6 +46,7 @@ int main(int argc, char **argv)
         qputenv("QT_ENABLE_REGEXP_JIT", "0");
 #endif
     NativeHost::startFontWarmUp();
+    NativeHost::startLibraryPreload("data/libapp.so");
     NativeHost::attachConsole();
     const bool comInitialized = NativeHost::initializeComApartment();
     // The COM apartment outlives the application object and its windows.

@@ -62,8 +62,16 @@ NativeMessage classifyMessage(const void *message);
 // the first text drawn waits for: fontconfig's configuration and font list on
 // Linux (as long as creating the application object), which would otherwise be
 // read on the UI thread when the app registers its fonts. Nothing on Windows.
-// waitForFontWarmUp() joins the thread; call it before the program ends.
+// waitForFontWarmUp() joins the thread (and that of startLibraryPreload);
+// call it before the program ends.
 void startFontWarmUp();
 void waitForFontWarmUp();
+
+// Starts loading the application library `path` (relative to the program's
+// folder unless absolute) on a thread of its own, while the application
+// object is made: the loader maps it and the libraries it needs and applies
+// their relocations meanwhile, and the engine's own load then finds it
+// loaded. Nothing on Windows, where the loader lock would only serialise it.
+void startLibraryPreload(const std::string &path);
 
 } // namespace NativeHost

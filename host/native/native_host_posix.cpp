@@ -2,7 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #include <thread>
+#include <utility>
 
 // Outside Windows the process already has its standard streams, needs no COM
 // and no title-bar theme, and takes its arguments in the locale's encoding,
@@ -47,6 +52,18 @@ std::thread &fontWarmUpThread()
     static std::thread thread;
     return thread;
 }
+
+std::thread &libraryPreloadThread()
+{
+    static std::thread thread;
+    return thread;
+}
+
+void *&preloadedLibrary()
+{
+    static void *handle = nullptr;
+    return handle;
+}
 } // namespace
 
 void startFontWarmUp()
@@ -61,6 +78,29 @@ void waitForFontWarmUp()
 {
     if (fontWarmUpThread().joinable())
         fontWarmUpThread().join();
+    if (libraryPreloadThread().joinable())
+        libraryPreloadThread().join();
+    // The engine holds its own reference, if it loaded the library.
+    if (void *handle = std::exchange(preloadedLibrary(), nullptr))
+        dlclose(handle);
+}
+
+void startLibraryPreload(const std::string &path)
+{
+    if (libraryPreloadThread().joinable())
+        return;
+    std::string file = path;
+    if (file.empty() || file.front() != '/') {
+        char program[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+        if (length <= 0)
+            return;
+        std::string folder(program, std::size_t(length));
+        file = folder.substr(0, folder.rfind('/') + 1) + path;
+    }
+    // As the engine loads it (QLibrary: lazy binding, local symbols), so
+    // that its load only takes a reference.
+    libraryPreloadThread() = std::thread([file] { preloadedLibrary() = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL); });
 }
 
 } // namespace NativeHost

@@ -101,6 +101,8 @@ void startFontWarmUp() { }
 
 void waitForFontWarmUp() { }
 
+void startLibraryPreload(const std::string &) { }
+
 bool initializeComApartment()
 {
     // Succeeds also when the thread is already in a single-threaded apartment
