@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "desktop/widget_file_dialog_service.h"
 #include "polanica_app.h"
 
 #include <QCoreApplication>
@@ -15,5 +16,6 @@ QWidget *polanica_app_create_root(int argc, const char *const *args, const char 
     // in the platform's application data folder); set before any store opens.
     QCoreApplication::setOrganizationName(u"Soramine"_s);
     QCoreApplication::setApplicationName(u"Polanica"_s);
+    WidgetFileDialogService::install();
     return new PolanicaApp(QString::fromUtf8(assetsDir ? assetsDir : ""), parent);
 }

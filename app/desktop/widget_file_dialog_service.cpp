@@ -23,9 +23,7 @@ QString nameFilter(const FileTypeGroup &group)
 
 void installFileDialogService()
 {
-    static WidgetFileDialogService service;
-    if (!FileDialogService::current())
-        FileDialogService::setCurrent(&service);
+    WidgetFileDialogService::install();
 }
 
 // The pointer moved over the window below while the dialog had it; the
@@ -39,6 +37,13 @@ void refreshHoverWhenClosed(QFileDialog *dialog)
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installFileDialogService)
+
+void WidgetFileDialogService::install()
+{
+    static WidgetFileDialogService service;
+    if (!FileDialogService::current())
+        FileDialogService::setCurrent(&service);
+}
 
 void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, const FileTypeGroup &filter,
                                               QObject *context,

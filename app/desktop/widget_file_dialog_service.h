@@ -4,11 +4,16 @@
 
 // The file dialogs of Qt Widgets, native where the platform has them. The
 // application library installs it as the current service when the
-// application object is created.
+// application object is created, and again (where none is installed) when
+// the root view is made: a host that loads the library while the
+// application object is still being made may miss the first.
 class WidgetFileDialogService final : public FileDialogService
 {
 public:
     WidgetFileDialogService() = default;
+
+    // Makes the one instance the current service unless one is installed.
+    static void install();
 
     void getSaveFileName(const QString &suggestedName, const FileTypeGroup &filter, QObject *context,
                          std::function<void(std::optional<QString>)> done) override;
