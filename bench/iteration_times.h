@@ -14,16 +14,31 @@ class IterationTimes final
 public:
     void add(double milliseconds) { m_times.push_back(milliseconds); }
 
+    struct Summary
+    {
+        double min = 0;
+        double median = 0;
+        double max = 0;
+    };
+
+    Summary summary()
+    {
+        if (m_times.empty())
+            return {};
+        std::sort(m_times.begin(), m_times.end());
+        const size_t middle = m_times.size() / 2;
+        const double median = m_times.size() % 2 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
+        return {m_times.front(), median, m_times.back()};
+    }
+
     void report(benchmark::State &state)
     {
         if (m_times.empty())
             return;
-        std::sort(m_times.begin(), m_times.end());
-        const size_t middle = m_times.size() / 2;
-        const double median = m_times.size() % 2 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
-        state.counters["min_ms"] = m_times.front();
-        state.counters["median_ms"] = median;
-        state.counters["max_ms"] = m_times.back();
+        const Summary times = summary();
+        state.counters["min_ms"] = times.min;
+        state.counters["median_ms"] = times.median;
+        state.counters["max_ms"] = times.max;
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QThreadPool>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +47,23 @@ namespace {
 
 QByteArray buildDocument(const QString &assetsDir, const CustomerPdfContent &content)
 {
-    const PdfFonts fonts = PdfFonts::load(assetsDir);
+    // The font files are read and checked for every document, on a thread
+    // of their own while the document is made with the fonts of the last
+    // one; only if a file changed (or failed) is that work thrown away.
+    std::optional<PdfFonts> guess = PdfFonts::lastLoaded();
+    if (!guess)
+        return CustomerPdfDocument(PdfFonts::load(assetsDir), content).render();
+    std::future<PdfFonts> checked = std::async(std::launch::async, [assetsDir] { return PdfFonts::load(assetsDir); });
+    QByteArray pdf;
+    try {
+        pdf = CustomerPdfDocument(*guess, content).render();
+    } catch (...) {
+        checked.wait();
+        throw;
+    }
+    const PdfFonts fonts = checked.get();
+    if (fonts == *guess)
+        return pdf;
     return CustomerPdfDocument(fonts, content).render();
 }
 

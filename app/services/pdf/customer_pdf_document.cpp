@@ -100,9 +100,10 @@ QSizeF CustomerPdfDocument::pageSize() const
     return PdfStyle::kPageSize;
 }
 
-QByteArray CustomerPdfDocument::render() const
+QByteArray CustomerPdfDocument::render(std::vector<PdfCanvas::DrawnLine> *lines) const
 {
     PdfCanvas canvas(PdfStyle::kPageSize);
+    canvas.recordLines(lines);
     const qreal right = PdfStyle::kPageSize.width() - PdfStyle::kPageMargin;
     for (int page = 0; page < pageCount(); ++page) {
         if (page > 0)

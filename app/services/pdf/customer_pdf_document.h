@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf_canvas.h"
 #include "pdf_element.h"
 #include "pdf_fonts.h"
 #include "utils/row.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct CustomerPdfContent;
 class PdfPageFlow;
@@ -39,9 +41,9 @@ public:
     // Where the footer line begins, in points from the top of the page.
     qreal footerTop() const { return m_footerTop; }
 
-    // Draws the pages and returns the PDF file. Throws ExportError when cairo
-    // fails.
-    QByteArray render() const;
+    // Draws the pages and returns the PDF file; with `lines`, also what was
+    // drawn, line by line. Throws ExportError when cairo fails.
+    QByteArray render(std::vector<PdfCanvas::DrawnLine> *lines = nullptr) const;
 
 private:
     void addSection(const QString &title, const Rows &rows);

@@ -105,6 +105,8 @@ void PdfCanvas::drawGlyphs(const PdfGlyphLine &line, const PdfFont &font, qreal 
 {
     if (line.glyphs.empty() && line.utf8.isEmpty())
         return;
+    if (m_recorded)
+        m_recorded->push_back({m_page, &font, size, baselineStart, line.text, line.width});
     cairo_set_font_size(m_cairo, size);
     setColor(color);
     // Runs of clusters in one face, each shown in its font. Readers take the
@@ -144,6 +146,7 @@ void PdfCanvas::drawGlyphs(const PdfGlyphLine &line, const PdfFont &font, qreal 
 
 void PdfCanvas::nextPage()
 {
+    ++m_page;
     cairo_show_page(m_cairo);
 }
 

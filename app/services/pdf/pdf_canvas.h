@@ -5,6 +5,9 @@
 #include <QRectF>
 #include <QRgb>
 #include <QSizeF>
+#include <QString>
+
+#include <vector>
 
 struct _cairo;
 struct _cairo_surface;
@@ -16,6 +19,20 @@ struct PdfGlyphLine;
 class PdfCanvas final
 {
 public:
+    // One line as drawn, for comparing the document with other programs
+    // drawing the same text (the benchmarks).
+    struct DrawnLine
+    {
+        int page = 0;
+        const PdfFont *font = nullptr;
+        qreal size = 0;
+        QPointF baselineStart;
+        QString text;
+        // From the origin to the end of the last character, as laid out
+        // (wider than the text's own where the line is justified).
+        qreal width = 0;
+    };
+
     // Throws ExportError when cairo cannot start a document.
     explicit PdfCanvas(QSizeF pageSize);
     ~PdfCanvas();
@@ -29,6 +46,9 @@ public:
     // The line's glyphs with their text, its origin at `baselineStart`.
     void drawGlyphs(const PdfGlyphLine &line, const PdfFont &font, qreal size, QPointF baselineStart, QRgb color);
 
+    // Every line drawn from now on is also added to `lines`.
+    void recordLines(std::vector<DrawnLine> *lines) { m_recorded = lines; }
+
     // Ends the current page and starts the next one.
     void nextPage();
     // Ends the last page and returns the file; call once. Throws ExportError
@@ -39,6 +59,8 @@ private:
     void setColor(QRgb color);
 
     QByteArray m_bytes;
+    std::vector<DrawnLine> *m_recorded = nullptr;
+    int m_page = 0;
     _cairo_surface *m_surface = nullptr;
     _cairo *m_cairo = nullptr;
 };

@@ -62,6 +62,12 @@ public:
         return font;
     }
 
+    std::shared_ptr<const PdfFont> last(std::size_t slot)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_fonts.at(slot);
+    }
+
 private:
     std::mutex m_mutex;
     std::array<std::shared_ptr<const PdfFont>, 4> m_fonts;
@@ -79,6 +85,15 @@ PdfFonts::PdfFonts(std::shared_ptr<const PdfFont> regular, std::shared_ptr<const
     : m_regular(std::move(regular))
     , m_bold(std::move(bold))
 {
+}
+
+std::optional<PdfFonts> PdfFonts::lastLoaded()
+{
+    std::shared_ptr<const PdfFont> regular = loadedFonts().last(0);
+    std::shared_ptr<const PdfFont> bold = loadedFonts().last(1);
+    if (!regular || !bold)
+        return std::nullopt;
+    return PdfFonts(std::move(regular), std::move(bold));
 }
 
 PdfFonts PdfFonts::load(const QString &assetsDir)

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 class PdfFont;
 
@@ -25,7 +26,16 @@ public:
     // is missing, cannot be read or is not a usable font. Any thread.
     static PdfFonts load(const QString &assetsDir);
 
+    // The fonts the last load gave, without reading anything: what a
+    // document can be laid out with while load() checks the files.
+    static std::optional<PdfFonts> lastLoaded();
+
     const PdfFont &font(bool bold) const { return bold ? *m_bold : *m_regular; }
+    // The same font objects (a file that changed gives new ones).
+    bool operator==(const PdfFonts &other) const
+    {
+        return m_regular == other.m_regular && m_bold == other.m_bold;
+    }
 
 private:
     PdfFonts(std::shared_ptr<const PdfFont> regular, std::shared_ptr<const PdfFont> bold);
