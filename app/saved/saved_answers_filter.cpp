@@ -1,7 +1,12 @@
 #include "saved_answers_filter.h"
 
 #include "saved_answers_model.h"
+#include "saved_list.h"
 #include "utils/text_util.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <numeric>
@@ -70,10 +75,38 @@ void SavedAnswersFilter::setSourceModel(QAbstractItemModel *model)
 
 void SavedAnswersFilter::rebuildFromSource()
 {
-    m_index = source() ? SavedSearchIndex(source()->entries()) : SavedSearchIndex();
+    buildIndex();
     m_sorted = sortedRows();
     m_shown = shownRows(m_sorted);
     indexShownRows();
+}
+
+void SavedAnswersFilter::buildIndex()
+{
+    m_index.reset();
+    const int generation = ++m_indexGeneration;
+    const SavedAnswersModel *model = source();
+    if (!model)
+        return;
+    // A few thousand rows are indexed at once; more on a worker, the UI
+    // thread matching row by row until the index comes (a reload of a
+    // hundred thousand rows then costs it nothing for the index).
+    if (model->rowCount() < kIndexOnWorkerFrom) {
+        m_index = std::make_shared<const SavedSearchIndex>(model->entries());
+        return;
+    }
+    QThreadPool::globalInstance()->start([self = QPointer<SavedAnswersFilter>(this), entries = model->entries(),
+                                          generation]() mutable {
+        auto index = std::make_shared<const SavedSearchIndex>(entries);
+        entries.clear();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, index = std::move(index), generation] {
+                if (self && self->m_indexGeneration == generation)
+                    self->m_index = index;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SavedAnswersFilter::setSearch(const QString &text)
@@ -155,8 +188,8 @@ std::vector<int> SavedAnswersFilter::shownRows(const std::vector<int> &from) con
     // looked for all at once in the index.
     const bool fewRows = from.size() * 8 < std::size_t(model->rowCount());
     std::vector<char> found;
-    if (!m_query.isEmpty() && !fewRows)
-        found = m_index.matches(m_query);
+    if (!m_query.isEmpty() && !fewRows && m_index)
+        found = m_index->matches(m_query);
     for (const int row : from) {
         const SavedListEntry &entry = model->entry(row);
         if (m_kind && entry.kind != *m_kind)
@@ -203,27 +236,16 @@ std::vector<int> SavedAnswersFilter::sortedRows() const
         byNumber([](const SavedListEntry &entry) { return qint64(entry.kind); });
         break;
     case SavedAnswersModel::Name: {
-        // By the reading (or the name where none was given), then by the
-        // name as written; rows without a name last.
-        std::vector<QCollatorSortKey> readings;
-        std::vector<QCollatorSortKey> names;
-        std::vector<char> unnamed;
-        readings.reserve(std::size_t(count));
-        names.reserve(std::size_t(count));
-        unnamed.reserve(std::size_t(count));
-        for (const SavedListEntry &entry : rows) {
-            readings.push_back(m_collator.sortKey(SavedAnswersModel::nameSortText(entry)));
-            names.push_back(m_collator.sortKey(entry.displayName));
-            unnamed.push_back(entry.hasName() ? 0 : 1);
+        // The order worked out with the rows off the UI thread, where it
+        // was; otherwise the same comparison here.
+        if (std::all_of(rows.cbegin(), rows.cend(), [](const SavedListEntry &entry) { return entry.nameOrder >= 0; })) {
+            byNumber([](const SavedListEntry &entry) { return qint64(entry.nameOrder); });
+            break;
         }
-        sortStably(sorted, m_sortOrder, [&](int a, int b) {
-            const auto i = std::size_t(a);
-            const auto j = std::size_t(b);
-            if (unnamed[i] != unnamed[j])
-                return unnamed[i] < unnamed[j];
-            if (const int reading = readings[i].compare(readings[j]); reading != 0)
-                return reading < 0;
-            return names[i].compare(names[j]) < 0;
+        QList<SavedListEntry> ordered = rows;
+        SavedList::orderByName(ordered);
+        byNumber([&ordered, &rows](const SavedListEntry &entry) {
+            return qint64(ordered.at(&entry - rows.constData()).nameOrder);
         });
         break;
     }

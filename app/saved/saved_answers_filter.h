@@ -7,6 +7,7 @@
 #include <QAbstractProxyModel>
 #include <QCollator>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
     // carried to their rows or dropped with them.
     void relayout(QAbstractItemModel::LayoutChangeHint hint, std::vector<int> sorted, Pass pass);
     void rebuildFromSource();
+    void buildIndex();
+    static constexpr int kIndexOnWorkerFrom = 20'000;
 
     QString m_search;
     SearchText::Query m_query;
@@ -78,7 +81,9 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QCollator m_collator;
-    SavedSearchIndex m_index;
+    // The search index of the rows, once made (see buildIndex).
+    std::shared_ptr<const SavedSearchIndex> m_index;
+    int m_indexGeneration = 0;
     // Every source row, sorted; the rows shown, in that order; and the
     // shown row of each source row (-1 for none).
     std::vector<int> m_sorted;

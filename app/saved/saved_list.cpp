@@ -7,14 +7,21 @@
 #include "utils/errors.h"
 #include "utils/text_util.h"
 
+#include "saved_answers_model.h"
+
+#include <QCollator>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +67,68 @@ void sortNewestFirst(QList<SavedListEntry> &entries)
 
 namespace {
 
+QCollator japaneseCollator()
+{
+    return QCollator(QLocale(QLocale::Japanese, QLocale::Japan));
+}
+
+// What a name sorts by: rows without a name after all others, then the
+// reading (or the name where none was given), then the name as written.
+struct NameKey
+{
+    bool unnamed;
+    QCollatorSortKey reading;
+    QCollatorSortKey name;
+
+    NameKey(const QCollator &collator, const SavedListEntry &entry)
+        : unnamed(!entry.hasName())
+        , reading(collator.sortKey(SavedAnswersModel::nameSortText(entry)))
+        , name(collator.sortKey(entry.displayName))
+    {
+    }
+
+    int compare(const NameKey &other) const
+    {
+        if (unnamed != other.unnamed)
+            return unnamed ? 1 : -1;
+        if (const int byReading = reading.compare(other.reading); byReading != 0)
+            return byReading;
+        return name.compare(other.name);
+    }
+};
+
+} // namespace
+
+void orderByName(QList<SavedListEntry> &entries)
+{
+    const auto count = std::size_t(entries.size());
+    std::vector<std::optional<NameKey>> keys(count);
+    // Collation keys in parallel, each thread with a collator of its own.
+    const std::size_t threads = count < 2000 ? 1 : std::size_t(qBound(1, QThread::idealThreadCount(), 8));
+    const std::size_t chunk = (count + threads - 1) / threads;
+    const auto makeKeys = [&](std::size_t from) {
+        const QCollator collator = japaneseCollator();
+        for (std::size_t i = from; i < std::min(count, from + chunk); ++i)
+            keys[i].emplace(collator, entries.at(qsizetype(i)));
+    };
+    std::vector<std::future<void>> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.push_back(std::async(std::launch::async, makeKeys, t * chunk));
+    makeKeys(0);
+    for (std::future<void> &worker : workers)
+        worker.get();
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[std::size_t(a)]->compare(*keys[std::size_t(b)]) < 0; });
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool tie = i > 0 && keys[std::size_t(order[i])]->compare(*keys[std::size_t(order[i - 1])]) == 0;
+        entries[order[i]].nameOrder = tie ? entries[order[i - 1]].nameOrder : int(i);
+    }
+}
+
+namespace {
+
 // What the two reads have brought so far; the rows are built once both are in.
 struct PendingLoad
 {
@@ -86,6 +155,7 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
             load->saved.reset();
             load->drafts.reset();
             sortNewestFirst(entries);
+            orderByName(entries);
             result.emplace(std::move(entries));
         } catch (...) {
             // A saved name or site of the wrong type: the list cannot be shown.

@@ -23,5 +23,8 @@ SavedListEntry fromSaved(const SavedHearing &saved);
 SavedListEntry fromDraft(const DraftHearing &draft);
 // Newest first.
 void sortNewestFirst(QList<SavedListEntry> &entries);
+// Sets every entry's nameOrder; equal names share one. Spreads the collation
+// over the machine's cores. Any thread.
+void orderByName(QList<SavedListEntry> &entries);
 
 } // namespace SavedList

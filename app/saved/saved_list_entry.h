@@ -29,6 +29,10 @@ struct SavedListEntry
     // telephone's digits, for searches by number.
     QString searchText;
     QString telephoneDigits;
+    // Where the row stands among all rows loaded with it ordered by name (the
+    // reading, then the name as written; rows without a name last), worked
+    // out with them off the UI thread (SavedList::orderByName); -1 unknown.
+    int nameOrder = -1;
 
     bool isDraft() const { return kind == Kind::Draft; }
     // False for a record stored without a name (shown as "お名前未入力").
