@@ -2,45 +2,32 @@
 # copied into the build's data folder; they are never part of the repository.
 set(POLANICA_FONT_PACKAGE "${POLANICA_NODE_MODULES}/@expo-google-fonts/noto-sans-jp")
 set(POLANICA_ICON_PACKAGE "${POLANICA_NODE_MODULES}/@material-design-icons/svg")
+set(POLANICA_EMOJI_FONT_PACKAGE "${POLANICA_NODE_MODULES}/@expo-google-fonts/noto-emoji")
 
+# "<file in a package>|<file in the asset folder>". The monochrome emoji font
+# the customer PDF falls back to where Noto Sans JP has no glyph stands in a
+# folder of its own (the interface's font folder is handed to fontconfig
+# whole), with its licence beside it.
 set(_polanica_font_pairs
-    "400Regular/NotoSansJP_400Regular.ttf|NotoSansJP-Regular.ttf"
-    "700Bold/NotoSansJP_700Bold.ttf|NotoSansJP-Bold.ttf")
+    "${POLANICA_FONT_PACKAGE}/400Regular/NotoSansJP_400Regular.ttf|fonts/NotoSansJP-Regular.ttf"
+    "${POLANICA_FONT_PACKAGE}/700Bold/NotoSansJP_700Bold.ttf|fonts/NotoSansJP-Bold.ttf"
+    "${POLANICA_EMOJI_FONT_PACKAGE}/400Regular/NotoEmoji_400Regular.ttf|emoji/NotoEmoji-Regular.ttf"
+    "${POLANICA_EMOJI_FONT_PACKAGE}/700Bold/NotoEmoji_700Bold.ttf|emoji/NotoEmoji-Bold.ttf"
+    "${POLANICA_EMOJI_FONT_PACKAGE}/LICENSE_FONT|emoji/OFL.txt")
 
 set(POLANICA_FONT_OUTPUTS "")
 foreach(pair IN LISTS _polanica_font_pairs)
     string(REPLACE "|" ";" parts "${pair}")
     list(GET parts 0 src)
     list(GET parts 1 dst)
-    if(NOT EXISTS "${POLANICA_FONT_PACKAGE}/${src}")
-        message(FATAL_ERROR "Font ${src} is missing: run scripts/fetch-assets.sh first")
+    if(NOT EXISTS "${src}")
+        message(FATAL_ERROR "Font file ${src} is missing: run scripts/fetch-assets.sh first")
     endif()
-    set(out "${POLANICA_ASSETS_DIR}/fonts/${dst}")
+    set(out "${POLANICA_ASSETS_DIR}/${dst}")
     add_custom_command(OUTPUT "${out}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${POLANICA_FONT_PACKAGE}/${src}" "${out}"
-        DEPENDS "${POLANICA_FONT_PACKAGE}/${src}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${out}"
+        DEPENDS "${src}"
         COMMENT "Copying ${dst}"
-        VERBATIM)
-    list(APPEND POLANICA_FONT_OUTPUTS "${out}")
-endforeach()
-
-# The monochrome emoji font the customer PDF falls back to where Noto Sans JP
-# has no glyph, in a folder of its own (the interface's font folder is handed
-# to fontconfig whole), with its licence beside it.
-set(POLANICA_EMOJI_FONT_PACKAGE "${POLANICA_NODE_MODULES}/@expo-google-fonts/noto-emoji")
-foreach(pair IN ITEMS "400Regular/NotoEmoji_400Regular.ttf|NotoEmoji-Regular.ttf"
-                      "700Bold/NotoEmoji_700Bold.ttf|NotoEmoji-Bold.ttf" "LICENSE_FONT|OFL.txt")
-    string(REPLACE "|" ";" parts "${pair}")
-    list(GET parts 0 src)
-    list(GET parts 1 dst)
-    if(NOT EXISTS "${POLANICA_EMOJI_FONT_PACKAGE}/${src}")
-        message(FATAL_ERROR "Emoji font file ${src} is missing: run scripts/fetch-assets.sh first")
-    endif()
-    set(out "${POLANICA_ASSETS_DIR}/emoji/${dst}")
-    add_custom_command(OUTPUT "${out}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${POLANICA_EMOJI_FONT_PACKAGE}/${src}" "${out}"
-        DEPENDS "${POLANICA_EMOJI_FONT_PACKAGE}/${src}"
-        COMMENT "Copying emoji/${dst}"
         VERBATIM)
     list(APPEND POLANICA_FONT_OUTPUTS "${out}")
 endforeach()
