@@ -8,9 +8,9 @@
 //   "open_*" from the click until the list's rows are on screen as they are
 //   once everything has settled ("open_first_change_ms": to the first pixel
 //   that changed at all, the page or its spinner);
-// - clicks the search field and types "4" (most rows go, as with the first
-//   digit of a number): "key_*" from the key press to the rows found on
-//   screen.
+// - clicks the search field and types "5" (about half the rows go, the
+//   newest among them, as with the first digit of a number): "key_*" from
+//   the key press to the rows found on screen.
 // Each is given as min, median and max over the iterations, with the CPU
 // time of the program's UI thread from the input to the pixels ("*_ui_cpu_ms",
 // median). "start_frame_ms" is the time from starting the process to its
@@ -557,8 +557,10 @@ std::optional<Places> probePlaces()
 XSession *s_x = nullptr;
 Places s_places;
 
-// The key pressed in the search field.
-constexpr KeySym kSearchKey = XK_4;
+// The key pressed in the search field: no number of the newest interviews
+// has a 5 (090-9999-2081, 090-49999-2081, 090-99999-2081 at the top), so the
+// rows on screen change at every size.
+constexpr KeySym kSearchKey = XK_5;
 
 void BM_XInputToPixels(benchmark::State &state)
 {
@@ -584,8 +586,8 @@ void BM_XInputToPixels(benchmark::State &state)
         const QByteArray before = run.settledPicture(at.rows, kQuietMs);
         run.pressKey(kSearchKey);
         foundPicture = run.settledPicture(at.rows, kQuietMs * 2, before);
-        if (listPicture.isEmpty() || listPicture == foundPicture) {
-            state.SkipWithError("the search changed nothing on screen");
+        if (listPicture.isEmpty() || foundPicture.isEmpty() || listPicture == foundPicture) {
+            state.SkipWithError("the list or the search changed nothing on screen");
             return;
         }
     }

@@ -88,6 +88,11 @@ void SavedAnswersFilter::buildIndex()
     const SavedAnswersModel *model = source();
     if (!model)
         return;
+    // Rows loaded from the stores come with theirs.
+    if (model->searchIndex()) {
+        m_index = model->searchIndex();
+        return;
+    }
     // A few thousand rows are indexed at once; more on a worker, the UI
     // thread matching row by row until the index comes (a reload of a
     // hundred thousand rows then costs it nothing for the index).

@@ -27,10 +27,11 @@ void SavedAnswersModel::releaseLater(QList<SavedListEntry> entries)
         QThreadPool::globalInstance()->start([entries = std::move(entries)]() mutable { entries.clear(); });
 }
 
-void SavedAnswersModel::setEntries(QList<SavedListEntry> entries)
+void SavedAnswersModel::setEntries(QList<SavedListEntry> entries, std::shared_ptr<const SavedSearchIndex> index)
 {
     beginResetModel();
     QList<SavedListEntry> previous = std::exchange(m_entries, std::move(entries));
+    m_index = index && index->rowCount() == m_entries.size() ? std::move(index) : nullptr;
     endResetModel();
     releaseLater(std::move(previous));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "saved_list_entry.h"
+#include "saved_search_index.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+
+#include <memory>
 
 // The rows of the saved answers list as a table: one row per entry, the eight
 // columns of the list. Display texts are what the cells show; SortRole gives
@@ -22,7 +25,9 @@ public:
     ~SavedAnswersModel() override;
     Q_DISABLE_COPY_MOVE(SavedAnswersModel)
 
-    void setEntries(QList<SavedListEntry> entries);
+    // `index`, when given, is the search index of exactly these entries.
+    void setEntries(QList<SavedListEntry> entries, std::shared_ptr<const SavedSearchIndex> index = nullptr);
+    const std::shared_ptr<const SavedSearchIndex> &searchIndex() const { return m_index; }
     const QList<SavedListEntry> &entries() const { return m_entries; }
     const SavedListEntry &entry(int row) const { return m_entries.at(row); }
 
@@ -43,4 +48,5 @@ private:
     static void releaseLater(QList<SavedListEntry> entries);
 
     QList<SavedListEntry> m_entries;
+    std::shared_ptr<const SavedSearchIndex> m_index;
 };

@@ -133,7 +133,7 @@ namespace {
 struct PendingLoad
 {
     QPointer<QObject> context;
-    StoreCallback<QList<SavedListEntry>> done;
+    StoreCallback<Loaded> done;
     std::optional<QList<StoredRecord>> saved;
     std::optional<QList<StoredRecord>> drafts;
     bool failed = false;
@@ -144,7 +144,7 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
     // Rows of thousands of interviews are built and sorted away from the UI
     // thread; only the finished list comes back.
     QThreadPool::globalInstance()->start([load] {
-        std::optional<StoreResult<QList<SavedListEntry>>> result;
+        std::optional<StoreResult<Loaded>> result;
         try {
             QList<SavedListEntry> entries;
             entries.reserve(load->saved->size() + load->drafts->size());
@@ -156,10 +156,11 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
             load->drafts.reset();
             sortNewestFirst(entries);
             orderByName(entries);
-            result.emplace(std::move(entries));
+            auto index = std::make_shared<const SavedSearchIndex>(entries);
+            result.emplace(Loaded{std::move(entries), std::move(index)});
         } catch (...) {
             // A saved name or site of the wrong type: the list cannot be shown.
-            result.emplace(StoreResult<QList<SavedListEntry>>::failure(std::current_exception()));
+            result.emplace(StoreResult<Loaded>::failure(std::current_exception()));
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -173,7 +174,7 @@ void buildRows(const std::shared_ptr<PendingLoad> &load)
 
 } // namespace
 
-void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done)
+void _load(QObject *context, StoreCallback<Loaded> done)
 {
     // The two stores have workers of their own: both read at once, and
     // either failing fails the load. Only the list's columns are read.
@@ -183,7 +184,7 @@ void _load(QObject *context, StoreCallback<QList<SavedListEntry>> done)
     const auto fail = [load](std::exception_ptr error) {
         if (std::exchange(load->failed, true))
             return;
-        load->done(StoreResult<QList<SavedListEntry>>::failure(std::move(error)));
+        load->done(StoreResult<Loaded>::failure(std::move(error)));
     };
     HearingStorage::instance().listRows(context, [load, fail](StoreResult<QList<StoredRecord>> saved) {
         if (!saved)

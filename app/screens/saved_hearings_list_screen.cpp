@@ -231,7 +231,7 @@ void SavedHearingsListScreen::load(Progress progress)
     m_loadedMark = PreferencesStore::instance().changeMark();
     if (progress == Progress::Shown)
         showView(View::Loading);
-    SavedList::_load(this, [this, generation](StoreResult<QList<SavedListEntry>> result) {
+    SavedList::_load(this, [this, generation](StoreResult<SavedList::Loaded> result) {
         // A later reload supersedes this one.
         if (generation != m_loadGeneration || !NavigationStack::isMounted(this))
             return;
@@ -264,7 +264,8 @@ void SavedHearingsListScreen::load(Progress progress)
             topEntry = identity(entryAt(m_table->sourceRow(topRow)));
             intoTopRow = -m_table->rowViewportPosition(topRow);
         }
-        m_model->setEntries(result.takeValue());
+        SavedList::Loaded loaded = result.takeValue();
+        m_model->setEntries(std::move(loaded.entries), std::move(loaded.index));
         if (current.isValid()) {
             int row = -1;
             for (qsizetype i = 0; i < currentEntries.size() && row < 0; ++i)
