@@ -348,6 +348,20 @@ public:
         return last;
     }
 
+    // The same, and then as long again: a program that stops painting while
+    // it is busy (a spinner standing still) is not taken for one that has
+    // settled.
+    QByteArray finalPicture(const QRect &area, qint64 quietMs, const QByteArray &before = {})
+    {
+        QByteArray first = settledPicture(area, quietMs, before);
+        for (;;) {
+            QByteArray again = settledPicture(area, quietMs);
+            if (first.isEmpty() || again == first)
+                return first;
+            first = std::move(again);
+        }
+    }
+
     // Asks the window to close as a window manager does; kills the program
     // if it has not ended soon after.
     void close()
@@ -580,12 +594,12 @@ void BM_XInputToPixels(benchmark::State &state)
         const QByteArray home = run.picture(at.rows);
         run.click(at.listButton);
         run.moveTo(at.rest);
-        listPicture = run.settledPicture(at.rows, kQuietMs * 2, home);
+        listPicture = run.finalPicture(at.rows, kQuietMs * 2, home);
         run.click(at.searchField);
         run.moveTo(at.rest);
         const QByteArray before = run.settledPicture(at.rows, kQuietMs);
         run.pressKey(kSearchKey);
-        foundPicture = run.settledPicture(at.rows, kQuietMs * 2, before);
+        foundPicture = run.finalPicture(at.rows, kQuietMs * 2, before);
         if (listPicture.isEmpty() || foundPicture.isEmpty() || listPicture == foundPicture) {
             state.SkipWithError("the list or the search changed nothing on screen");
             return;

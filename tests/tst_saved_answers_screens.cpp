@@ -44,6 +44,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -401,19 +402,23 @@ void TestSavedAnswersScreens::sortIndicatorPointsTheWayTheRowsRun()
         QPainter painter(&image);
         header->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, &painter, header);
         painter.end();
-        QList<int> widths; // of each row with ink, top to bottom
+        // The ink of each row; an arrow is widest at its base.
+        QList<int> ink;
         for (int y = 0; y < image.height(); ++y) {
-            int ink = 0;
+            int row = 0;
             for (int column = 0; column < image.width(); ++column)
-                ink += qAlpha(image.pixel(column, y)) > 128 ? 1 : 0;
-            if (ink > 0)
-                widths << ink;
+                row += qAlpha(image.pixel(column, y));
+            ink << row;
         }
-        QVERIFY(widths.size() >= 2);
+        const auto inked = [](int row) { return row > 0; };
+        const qsizetype top = std::find_if(ink.cbegin(), ink.cend(), inked) - ink.cbegin();
+        const qsizetype bottom = ink.crend() - std::find_if(ink.crbegin(), ink.crend(), inked) - 1;
+        const qsizetype widest = std::max_element(ink.cbegin(), ink.cend()) - ink.cbegin();
+        QVERIFY(bottom > top);
         if (indicator == QStyleOptionHeader::SortUp)
-            QVERIFY2(widths.last() > widths.first(), "▲ is widest at the bottom");
+            QVERIFY2(widest - top > bottom - widest, "▲ is widest at the bottom");
         else
-            QVERIFY2(widths.first() > widths.last(), "▼ is widest at the top");
+            QVERIFY2(widest - top < bottom - widest, "▼ is widest at the top");
     }
 }
 

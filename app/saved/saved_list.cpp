@@ -5,6 +5,7 @@
 #include "services/hearing_storage.h"
 #include "services/list_columns.h"
 #include "utils/errors.h"
+#include "utils/search_text.h"
 #include "utils/text_util.h"
 
 #include "saved_answers_model.h"
@@ -73,7 +74,10 @@ QCollator japaneseCollator()
 }
 
 // What a name sorts by: rows without a name after all others, then the
-// reading (or the name where none was given), then the name as written.
+// reading (or the name where none was given), then the name as written. The
+// reading is compared with katakana as hiragana and widths alike, so that
+// "サトウ" and "さとう" are one reading on every platform's collation and
+// the names decide.
 struct NameKey
 {
     bool unnamed;
@@ -82,7 +86,7 @@ struct NameKey
 
     NameKey(const QCollator &collator, const SavedListEntry &entry)
         : unnamed(!entry.hasName())
-        , reading(collator.sortKey(SavedAnswersModel::nameSortText(entry)))
+        , reading(collator.sortKey(SearchText::fold(SavedAnswersModel::nameSortText(entry))))
         , name(collator.sortKey(entry.displayName))
     {
     }
