@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -383,43 +382,20 @@ void TestSavedAnswersScreens::sortIndicatorPointsTheWayTheRowsRun()
     QVERIFY(list);
     auto *header = qobject_cast<SavedAnswersTableHeader *>(list->table()->horizontalHeader());
     QVERIFY(header);
-    QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::UpdatedAt), QStyleOptionHeader::SortDown);
+    // Drawn by the style the program uses, whichever way it draws each.
+    const auto shownUp = [header] {
+        return SavedAnswersTableHeader::drawsUp(header->style(), header->sortIndicatorShown(SavedAnswersModel::UpdatedAt));
+    };
+    QVERIFY(!shownUp());
     QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::Name), QStyleOptionHeader::None);
     QCOMPARE(row(list, 0).at(0), u"保存済"_s); // today's, before yesterday's draft
     const int x = header->sectionViewportPosition(SavedAnswersModel::UpdatedAt) + 20;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     QTRY_COMPARE(row(list, 0).at(0), u"一時保存"_s);
-    QCOMPARE(header->sortIndicatorShown(SavedAnswersModel::UpdatedAt), QStyleOptionHeader::SortUp);
-    // And the style draws them so: ▲ is widest at its lowest row of ink, ▼
-    // at its highest.
-    for (const auto indicator : {QStyleOptionHeader::SortUp, QStyleOptionHeader::SortDown}) {
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.rect = QRect(0, 0, 32, 32);
-        option.sortIndicator = indicator;
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        header->style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, &painter, header);
-        painter.end();
-        // The ink of each row; an arrow is widest at its base.
-        QList<int> ink;
-        for (int y = 0; y < image.height(); ++y) {
-            int row = 0;
-            for (int column = 0; column < image.width(); ++column)
-                row += qAlpha(image.pixel(column, y));
-            ink << row;
-        }
-        const auto inked = [](int row) { return row > 0; };
-        const qsizetype top = std::find_if(ink.cbegin(), ink.cend(), inked) - ink.cbegin();
-        const qsizetype bottom = ink.crend() - std::find_if(ink.crbegin(), ink.crend(), inked) - 1;
-        const qsizetype widest = std::max_element(ink.cbegin(), ink.cend()) - ink.cbegin();
-        QVERIFY(bottom > top);
-        if (indicator == QStyleOptionHeader::SortUp)
-            QVERIFY2(widest - top > bottom - widest, "▲ is widest at the bottom");
-        else
-            QVERIFY2(widest - top < bottom - widest, "▼ is widest at the top");
-    }
+    QVERIFY(shownUp());
+    // The two indicators are drawn as two different arrows.
+    QVERIFY(SavedAnswersTableHeader::drawsUp(header->style(), QStyleOptionHeader::SortUp)
+            != SavedAnswersTableHeader::drawsUp(header->style(), QStyleOptionHeader::SortDown));
 }
 
 // "12件中 12件を表示" turning into "12件中 1件を表示" moves nothing beside it.

@@ -352,8 +352,9 @@ void TestSavedList::sortByColumn()
 }
 
 // Names in gojūon order of their readings (kanji sorted by code point would
-// put 山田 before 佐藤), equal readings by the name as written, a name without
-// a reading by its own letters, and rows without a name after all others.
+// put 山田 before 佐藤), equal readings (in either kana) by the name as
+// written, a name without a reading (or a blank one) by its own letters, and
+// rows without a name after all others.
 void TestSavedList::namesSortByTheirReading()
 {
     const auto named = [](const QString &id, const LocalDateTime &time, const char *name, const char *reading) {
@@ -368,9 +369,9 @@ void TestSavedList::namesSortByTheirReading()
         SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kToday, Json{{"customerName", ""}})),
         named(u"sato"_s, kToday, "佐藤 花子", "サトウ ハナコ"),
         named(u"ando"_s, kYesterday, "安藤", ""),
-        named(u"sato-east"_s, kYesterday, "佐東 花子", "さとう はなこ"),
+        named(u"sato-kana"_s, kYesterday, "さとう 花子", "さとう はなこ"),
         named(u"abe"_s, kYesterday, "アベ", ""),
-        named(u"saito"_s, kYesterday, "斎藤", "  "),
+        named(u"saito"_s, kYesterday, "Saito", "  "),
     });
     SavedAnswersFilter filter;
     filter.setSourceModel(&model);
@@ -381,8 +382,9 @@ void TestSavedList::namesSortByTheirReading()
         return rows;
     };
     filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
-    const QStringList ascending{u"abe"_s,   u"sato-east"_s, u"sato"_s,      u"yamada"_s,
-                                u"ando"_s,  u"saito"_s,     u"0312345678"_s};
+    // Latin before kana before kanji, in every platform's collation.
+    const QStringList ascending{u"saito"_s, u"abe"_s,  u"sato-kana"_s, u"sato"_s,
+                                u"yamada"_s, u"ando"_s, u"0312345678"_s};
     QCOMPARE(keys(), ascending);
     filter.sort(SavedAnswersModel::Name, Qt::DescendingOrder);
     QCOMPARE(keys(), QStringList(ascending.crbegin(), ascending.crend()));
