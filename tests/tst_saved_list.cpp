@@ -371,7 +371,7 @@ void TestSavedList::namesSortByTheirReading()
         named(u"ando"_s, kYesterday, "安藤", ""),
         named(u"sato-kana"_s, kYesterday, "さとう 花子", "さとう はなこ"),
         named(u"abe"_s, kYesterday, "アベ", ""),
-        named(u"saito"_s, kYesterday, "Saito", "  "),
+        named(u"ito"_s, kYesterday, "いとう", "  "),
     });
     SavedAnswersFilter filter;
     filter.setSourceModel(&model);
@@ -382,8 +382,8 @@ void TestSavedList::namesSortByTheirReading()
         return rows;
     };
     filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
-    // Latin before kana before kanji, in every platform's collation.
-    const QStringList ascending{u"saito"_s, u"abe"_s,  u"sato-kana"_s, u"sato"_s,
+    // Kana in gojūon order and before kanji, in every platform's collation.
+    const QStringList ascending{u"abe"_s,    u"ito"_s,  u"sato-kana"_s, u"sato"_s,
                                 u"yamada"_s, u"ando"_s, u"0312345678"_s};
     QCOMPARE(keys(), ascending);
     filter.sort(SavedAnswersModel::Name, Qt::DescendingOrder);
