@@ -367,9 +367,9 @@ void TestSavedList::namesSortByTheirReading()
     model.setEntries({
         named(u"yamada"_s, kToday, "山田 太郎", "やまだ たろう"),
         SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kToday, Json{{"customerName", ""}})),
-        named(u"sato"_s, kToday, "佐藤 花子", "サトウ ハナコ"),
+        named(u"sato-iku"_s, kToday, "さとう いく", "さとう"),
         named(u"ando"_s, kYesterday, "安藤", ""),
-        named(u"sato-kana"_s, kYesterday, "さとう 花子", "さとう はなこ"),
+        named(u"sato-ai"_s, kYesterday, "さとう あい", "サトウ"),
         named(u"abe"_s, kYesterday, "アベ", ""),
         named(u"ito"_s, kYesterday, "いとう", "  "),
     });
@@ -383,7 +383,7 @@ void TestSavedList::namesSortByTheirReading()
     };
     filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
     // Kana in gojūon order and before kanji, in every platform's collation.
-    const QStringList ascending{u"abe"_s,    u"ito"_s,  u"sato-kana"_s, u"sato"_s,
+    const QStringList ascending{u"abe"_s,    u"ito"_s,  u"sato-ai"_s, u"sato-iku"_s,
                                 u"yamada"_s, u"ando"_s, u"0312345678"_s};
     QCOMPARE(keys(), ascending);
     filter.sort(SavedAnswersModel::Name, Qt::DescendingOrder);
