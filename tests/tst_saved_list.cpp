@@ -368,7 +368,6 @@ void TestSavedList::namesSortByTheirReading()
         named(u"yamada"_s, kToday, "山田 太郎", "やまだ たろう"),
         SavedList::fromDraft(draft(u"0312345678"_s, u"basic_info"_s, kToday, Json{{"customerName", ""}})),
         named(u"sato-iku"_s, kToday, "さとう いく", "さとう"),
-        named(u"ando"_s, kYesterday, "安藤", ""),
         named(u"sato-ai"_s, kYesterday, "さとう あい", "サトウ"),
         named(u"abe"_s, kYesterday, "アベ", ""),
         named(u"ito"_s, kYesterday, "いとう", "  "),
@@ -382,9 +381,9 @@ void TestSavedList::namesSortByTheirReading()
         return rows;
     };
     filter.sort(SavedAnswersModel::Name, Qt::AscendingOrder);
-    // Kana in gojūon order and before kanji, in every platform's collation.
-    const QStringList ascending{u"abe"_s,    u"ito"_s,  u"sato-ai"_s, u"sato-iku"_s,
-                                u"yamada"_s, u"ando"_s, u"0312345678"_s};
+    // (Only kana are compared: where a kanji without a reading goes differs
+    // between the platforms' collations.)
+    const QStringList ascending{u"abe"_s, u"ito"_s, u"sato-ai"_s, u"sato-iku"_s, u"yamada"_s, u"0312345678"_s};
     QCOMPARE(keys(), ascending);
     filter.sort(SavedAnswersModel::Name, Qt::DescendingOrder);
     QCOMPARE(keys(), QStringList(ascending.crbegin(), ascending.crend()));
