@@ -128,15 +128,9 @@ private:
     SqlitePreferencesStore m_store;
 };
 
-// The store of `saved` hearings; one at a time, the previous one dropped.
 Showroom &showroom(int saved)
 {
-    static std::unique_ptr<Showroom> s_showroom;
-    if (!s_showroom || s_showroom->saved() != saved) {
-        s_showroom.reset();
-        s_showroom = std::make_unique<Showroom>(saved);
-    }
-    return *s_showroom;
+    return BenchData::storeOfSize<Showroom>(saved);
 }
 
 // Runs the event loop until `done`, sleeping while no event comes.

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace BenchData {
 
 // Writes `saved` typical interviews ("id-0", "id-1", …) and `drafts` telephone
@@ -12,6 +14,20 @@ namespace BenchData {
 // on a benchmark's first operation. The memory used to build them is handed
 // back to the system, so that a process's size afterwards is its own.
 void fillStore(PreferencesStore &store, int saved, int drafts);
+
+// The store of `saved` interviews a benchmark runs on (a class with
+// `explicit Store(int saved)` and `saved()`): one at a time, the previous one
+// dropped when another size is asked for.
+template<typename Store>
+Store &storeOfSize(int saved)
+{
+    static std::unique_ptr<Store> s_store;
+    if (!s_store || s_store->saved() != saved) {
+        s_store.reset();
+        s_store = std::make_unique<Store>(saved);
+    }
+    return *s_store;
+}
 
 // The numbers of saved interviews to run at: POLANICA_BENCH_SAVED
 // ("1000,10000,…"), or 10,000.

@@ -521,12 +521,7 @@ private:
 
 Showroom &showroom(int saved)
 {
-    static std::unique_ptr<Showroom> s_showroom;
-    if (!s_showroom || s_showroom->saved() != saved) {
-        s_showroom.reset();
-        s_showroom = std::make_unique<Showroom>(saved);
-    }
-    return *s_showroom;
+    return BenchData::storeOfSize<Showroom>(saved);
 }
 
 std::optional<Places> probePlaces()
