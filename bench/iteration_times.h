@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // The wall time of each iteration, reported as "min_ms", "median_ms" and
@@ -14,16 +15,17 @@ class IterationTimes final
 public:
     void add(double milliseconds) { m_times.push_back(milliseconds); }
 
-    void report(benchmark::State &state)
+    // `prefix` names one of several timings of an iteration ("list_min_ms").
+    void report(benchmark::State &state, const std::string &prefix = {})
     {
         if (m_times.empty())
             return;
         std::sort(m_times.begin(), m_times.end());
         const size_t middle = m_times.size() / 2;
         const double median = m_times.size() % 2 ? m_times[middle] : (m_times[middle - 1] + m_times[middle]) / 2;
-        state.counters["min_ms"] = m_times.front();
-        state.counters["median_ms"] = median;
-        state.counters["max_ms"] = m_times.back();
+        state.counters[prefix + "min_ms"] = m_times.front();
+        state.counters[prefix + "median_ms"] = median;
+        state.counters[prefix + "max_ms"] = m_times.back();
     }
 
 private:
