@@ -266,9 +266,12 @@ void TestSqlitePreferencesStore::recordTablesReadAsTheirValues()
     // yet moved into rows) is what the key reads as.
     QVERIFY(store.write(u"hearing_drafts_by_phone_v1"_s, "{\"x\":1}"));
     QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{\"x\":1}"));
-    // Replacing everything empties the tables too.
-    QVERIFY(store.replaceAll({{"other", "1"}}));
+    // Replacing everything by a file holding one value empties the tables too.
+    const QString other = m_path + u".other"_s;
+    QVERIFY(SqlitePreferencesStore(other).write(u"other"_s, "1"));
+    QVERIFY(store.replaceFrom(other));
     QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{}"));
+    QCOMPARE(store.read(u"other"_s), std::optional<QByteArray>("1"));
 }
 
 void TestSqlitePreferencesStore::earlierVersionsFileGetsTheRecordTables()
@@ -473,11 +476,13 @@ void TestSqlitePreferencesStore::damagedFileIsReportedAndLeftAlone()
     QFETCH(QByteArray, bytes);
     QVERIFY(writeFileBytes(m_path, bytes));
 
+    // A stored value: reading it reaches the broken page too (the whole file
+    // is checked only with the daily copy, not as it opens).
     SqlitePreferencesStore store(m_path);
-    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"saved_hearings_json_v1"_s));
-    QVERIFY(!store.write(u"saved_hearings_json_v1"_s, "[]"));
-    QVERIFY(!store.remove(u"saved_hearings_json_v1"_s));
-    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"saved_hearings_json_v1"_s));
+    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"key1"_s));
+    QVERIFY(!store.write(u"key1"_s, "[]"));
+    QVERIFY(!store.remove(u"key1"_s));
+    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"key1"_s));
 
     QVERIFY(SqliteFile::bytes(m_path) == bytes);
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -27,10 +28,17 @@ struct Queues
 {
     SerialJobQueue drafts;
     SerialJobQueue savedHearings;
+    SerialJobQueue backups;
+    // Declared last, so ended first: its job asks the others whether they
+    // are busy.
+    SerialJobQueue dailyCopy{SerialJobQueue::Priority::Background};
 };
 
 // Created on first use; UI thread only.
 Queues *s_queues = nullptr;
+// Read by the daily copy's worker, which outlives nothing it asks.
+std::atomic<Queues *> s_running{nullptr};
+std::atomic<bool> s_closing{false};
 
 // Runs as the application object is destroyed: jobs started just before still
 // land, and the threads are joined while the program is whole. Joining from a
@@ -38,7 +46,11 @@ Queues *s_queues = nullptr;
 // unloads, where a thread can never finish.
 void endQueues()
 {
-    delete std::exchange(s_queues, nullptr);
+    s_closing = true;
+    Queues *queues = std::exchange(s_queues, nullptr);
+    delete queues;
+    s_running = nullptr;
+    s_closing = false;
 }
 
 Queues &queues()
@@ -48,6 +60,7 @@ Queues &queues()
         // that use it, also where no application object ever ends them.
         PreferencesStore::instance();
         s_queues = new Queues;
+        s_running = s_queues;
         // Post routines are called once each; a later application object
         // gets workers of its own.
         qAddPostRoutine(&endQueues);
@@ -69,10 +82,33 @@ SerialJobQueue &savedHearings()
     return queues().savedHearings;
 }
 
+SerialJobQueue &backups()
+{
+    return queues().backups;
+}
+
+SerialJobQueue &dailyCopy()
+{
+    return queues().dailyCopy;
+}
+
+bool foregroundBusy()
+{
+    const Queues *running = s_running.load(std::memory_order_acquire);
+    return running && (running->drafts.isBusy() || running->savedHearings.isBusy());
+}
+
+bool isClosing()
+{
+    return s_closing.load(std::memory_order_acquire);
+}
+
 void waitUntilIdle()
 {
     if (!s_queues)
         return;
+    s_queues->dailyCopy.waitUntilIdle();
+    s_queues->backups.waitUntilIdle();
     s_queues->drafts.waitUntilIdle();
     s_queues->savedHearings.waitUntilIdle();
 }
