@@ -974,7 +974,7 @@ QString SqlitePreferencesStore::defaultPath()
     return folder.isEmpty() ? QString() : folder + u"/preferences.sqlite3"_s;
 }
 
-SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection(bool forWriting)
+SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection()
 {
     if (m_damaged)
         throw PreferencesStoreError(u"%1 failed the integrity check"_s.arg(m_path),
@@ -985,10 +985,8 @@ SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection(bool forW
         const QMutexLocker lock(&m_mutex);
         const auto it = m_connections.find(thread);
         if (it != m_connections.end()) {
-            const Connection &found = *it->second;
-            // One opened before the data was closed, or one read-only for a
-            // lack of room that a write may find gone, is opened anew.
-            if (found.generation() == generation && !(forWriting && found.isShortOfRoom()))
+            // One opened before the data was last closed is opened anew.
+            if (it->second->generation() == generation)
                 return *it->second;
             m_connections.erase(it);
         }
@@ -997,15 +995,36 @@ SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection(bool forW
         throw PreferencesStoreError(u"no folder for the application's data"_s);
     // Opened outside the lock: opening reads the schema.
     auto opened = std::make_unique<Connection>(m_path, m_busyTimeout, m_checkpointer.get(), generation);
+    if (opened->isShortOfRoom())
+        m_shortOfRoom = true;
     const QMutexLocker lock(&m_mutex);
     return *m_connections.insert_or_assign(thread, std::move(opened)).first->second;
+}
+
+void SqlitePreferencesStore::closeConnections()
+{
+    // Only with m_use held exclusively: no thread is using its connection.
+    const QMutexLocker lock(&m_mutex);
+    m_connections.clear();
+    ++m_generation;
+}
+
+void SqlitePreferencesStore::reopenForWriting()
+{
+    std::unique_lock lock(m_use, std::defer_lock);
+    if (!lock.try_lock_for(m_busyTimeout) || !m_shortOfRoom)
+        return;
+    closeConnections();
+    m_shortOfRoom = false;
 }
 
 template <typename Work>
 decltype(auto) SqlitePreferencesStore::use(Work &&work, bool forWriting)
 {
+    if (forWriting && m_shortOfRoom)
+        reopenForWriting();
     const std::shared_lock lock(m_use);
-    return work(connection(forWriting));
+    return work(connection());
 }
 
 std::optional<QByteArray> SqlitePreferencesStore::read(const QString &key)
@@ -1082,16 +1101,7 @@ bool SqlitePreferencesStore::runWithDataClosed(std::chrono::milliseconds wait, c
     std::unique_lock lock(m_use, std::defer_lock);
     if (!lock.try_lock_for(wait))
         return false;
-    {
-        // No operation is under way: no thread is using its connection.
-        const QMutexLocker connections(&m_mutex);
-        for (auto &[thread, connection] : m_connections) {
-            Q_UNUSED(thread);
-            connection.reset();
-        }
-        m_connections.clear();
-    }
-    ++m_generation;
+    closeConnections();
     const auto reopen = qScopeGuard([this] { m_damaged = false; });
     work();
     return true;

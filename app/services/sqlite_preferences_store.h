@@ -121,11 +121,17 @@ private:
     // while the data is not being closed. Throws PreferencesStoreError.
     template <typename Work>
     decltype(auto) use(Work &&work, bool forWriting = false);
-    Connection &connection(bool forWriting);
+    Connection &connection();
+    // Closes every connection when they are read-only for lack of room, so
+    // that the next opens for writing: connections of one process share
+    // SQLite's shared-memory file, opened for reading only then.
+    void reopenForWriting();
+    void closeConnections();
 
     const QString m_path;
     const std::chrono::milliseconds m_busyTimeout;
     std::atomic<bool> m_damaged{false};
+    std::atomic<bool> m_shortOfRoom{false};
     // Moves on each runWithDataClosed(): connections of an earlier one are
     // opened again.
     std::atomic<quint64> m_generation{0};
