@@ -71,6 +71,7 @@ private Q_SLOTS:
     void damagedFileIsReportedAndLeftAlone();
     void restoredFileIsReadWithoutRestart();
     void threadsWriteThroughOwnConnections();
+    void logIsFoldedInOffTheWritersPath();
     void changeMarkSeesEveryWriter();
     void defaultPathIsInApplicationData();
 
@@ -516,6 +517,23 @@ void TestSqlitePreferencesStore::threadsWriteThroughOwnConnections()
     QVERIFY(writer->wait(60'000));
     QCOMPARE(failures, 0);
     QCOMPARE(store.read(u"worker"_s), std::optional<QByteArray>(QByteArray::number(kRounds)));
+}
+
+void TestSqlitePreferencesStore::logIsFoldedInOffTheWritersPath()
+{
+    SqlitePreferencesStore store(m_path);
+    // Some 6,000 pages (24 MB): more than the checkpointer's thousand, less
+    // than the ten thousand from which a writer folds the log itself.
+    const QByteArray value(8000, 'v');
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(store.write(u"k%1"_s.arg(i % 500), value));
+    // Once the checkpointer has folded it in, the next write starts the log
+    // again, cut back to its size limit.
+    QVERIFY(QTest::qWaitFor([&] {
+        store.write(u"after"_s, "1");
+        return QFileInfo(m_path + u"-wal"_s).size() <= 8 * 1024 * 1024 + 64 * 1024;
+    }, 30'000));
+    QCOMPARE(store.read(u"k499"_s), std::optional<QByteArray>(value));
 }
 
 void TestSqlitePreferencesStore::changeMarkSeesEveryWriter()
