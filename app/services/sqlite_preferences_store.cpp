@@ -741,6 +741,9 @@ bool SqlitePreferencesStore::Connection::replaceFrom(const QString &source)
             return false;
     }
     ++m_ownCommits;
+    // The whole data went through the log: folded in and cut back here, it
+    // costs the next save nothing.
+    sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return true;
 }
 
