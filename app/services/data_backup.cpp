@@ -433,16 +433,18 @@ DataBackup::Inspection copyOffered(const QString &file, const QString &copy, std
         }
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && SqlitePreferencesStore::isNoRoomError(sqlite3_extended_errcode(target)))
+        // A failure of the copy's own disk (no room, an input/output
+        // error) is ours, not the offered file's.
+        const int written = sqlite3_extended_errcode(target);
+        if (rc != SQLITE_OK && (SqlitePreferencesStore::isNoRoomError(written) || (written & 0xff) == SQLITE_IOERR))
             *noRoom = true;
+    } else {
+        *noRoom = true;
     }
     if (sqlite3_close(target) != SQLITE_OK && rc == SQLITE_OK)
-        rc = SQLITE_ERROR;
-    if (rc != SQLITE_OK && !*noRoom) {
+        *noRoom = true;
+    if (rc != SQLITE_OK && !*noRoom)
         inspection.verdict = verdictOf(rc);
-        if (inspection.verdict == DataBackup::Verdict::Unreadable && (rc & 0xff) == SQLITE_IOERR)
-            *noRoom = true; // the copy's own disk
-    }
     return inspection;
 }
 
