@@ -157,6 +157,8 @@ private Q_SLOTS:
     void restoreThatCannotFinishChangesNothing();
     void unreadableRecordsAreRefused_data();
     void unreadableRecordsAreRefused();
+    void ourEarlierFilesAreRestored_data();
+    void ourEarlierFilesAreRestored();
     void hostileSchemasAreRefusedAtOnce_data();
     void hostileSchemasAreRefusedAtOnce();
     void noFileIsWrittenOverTheData_data();
@@ -361,6 +363,46 @@ void TestBackupSafety::unreadableRecordsAreRefused()
     QCOMPARE(savedIds(), (QStringList{u"s1"_s, u"s2"_s, u"s3"_s, u"after"_s, u"later"_s}));
     QCOMPARE(draftKeys().size(), 3);
     QVERIFY(QDir(DataBackup::folderFor(*m_store)).entryList(QDir::Files).isEmpty());
+}
+
+void TestBackupSafety::ourEarlierFilesAreRestored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("drafts");
+    QTest::newRow("an earlier version's file, each list one value")
+        << u"version 1"_s << QStringList{u"7-0"_s, u"7-1"_s, u"7-2"_s}
+        << QStringList{u"09070000"_s, u"09070001"_s, u"09070002"_s};
+    QTest::newRow("this layout before the list's indexes")
+        << u"no list indexes"_s << QStringList{u"s1"_s, u"s2"_s} << QStringList{u"09000000001"_s};
+}
+
+void TestBackupSafety::ourEarlierFilesAreRestored()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, drafts);
+    const QString backup = m_dir->filePath(u"offered.sqlite3"_s);
+    if (kind == u"version 1") {
+        QVERIFY(QFile::copy(QStringLiteral(POLANICA_TEST_DATA_DIR "/preferences_v1.sqlite3"), backup));
+        QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);
+    } else {
+        save(u"s1"_s);
+        save(u"s2"_s);
+        draft(1);
+        DataBackup::write(*m_store, backup);
+        QVERIFY(SqliteFile::execute(backup, "DROP INDEX saved_hearings_list; DROP INDEX phone_drafts_list;"));
+    }
+    save(u"replaced"_s);
+
+    const DataBackup::Inspection inspection = DataBackup::inspect(backup);
+    QCOMPARE(inspection.verdict, DataBackup::Verdict::Ours);
+    QCOMPARE(inspection.savedCount, ids.size());
+    QCOMPARE(inspection.draftCount, drafts.size());
+    auto restored = awaitStore<QString>([&](QObject *c, auto done) { DataBackupService::restore(backup, c, done); });
+    QVERIFY2(restored, qPrintable(restored.errorMessage()));
+    QCOMPARE(savedIds(), ids);
+    QCOMPARE(draftKeys(), drafts);
 }
 
 void TestBackupSafety::hostileSchemasAreRefusedAtOnce_data()
