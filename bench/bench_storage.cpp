@@ -27,7 +27,8 @@
 // and the copy queued, then the saved answers list's reads ("list_*_ms", to
 // both lists' rows) and a save ("save_*_ms"); "copy_*_ms" is the copy's
 // own time and "copy_peak_mb" the most memory the process held above what
-// it held before the start.
+// it held before the start (the list's rows included). BM_DailyCopy is the
+// copy alone on such a store, with "peak_mb" the memory it took.
 
 #include "models/draft_hearing.h"
 #include "models/hearing_form_data.h"
@@ -559,6 +560,37 @@ void BM_ColdStart(benchmark::State &state)
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
+// Today's automatic copy alone, of a store just opened and not in the
+// operating system's cache: its time and the most memory the process held
+// meanwhile above what it held before.
+void BM_DailyCopy(benchmark::State &state)
+{
+    TemporaryStore &store = useStore(int(state.range(0)));
+    IterationTimes times;
+    double peakMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.reopen();
+        QDir(DataBackup::folderFor(store.store())).removeRecursively();
+        dropFromCache(store.path());
+        resetPeakMemory();
+        const double before = memoryMb("VmRSS");
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        DataBackupService::keepDailyCopy();
+        StoreQueues::waitUntilIdle();
+        times.add(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        if (DataBackup::dailyCopies(DataBackup::folderFor(store.store())).isEmpty())
+            state.SkipWithError("no automatic copy was made");
+        peakMb = std::max(peakMb, memoryMb("VmHWM") - before);
+        state.ResumeTiming();
+    }
+    times.report(state);
+    state.counters["peak_mb"] = peakMb;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -581,6 +613,7 @@ int main(int argc, char **argv)
         timed("BM_SearchByPhoneLast4", BM_SearchByPhoneLast4, 5);
         timed("BM_LifestyleSave", BM_LifestyleSave, 20);
         timed("BM_ColdStart", BM_ColdStart, 5);
+        timed("BM_DailyCopy", BM_DailyCopy, 3);
         if (saved <= 10'000) { // every record parsed: minutes and gigabytes beyond
             timed("BM_LoadAll", BM_LoadAll, 5);
             timed("BM_LoadAllDrafts", BM_LoadAllDrafts, 5);
