@@ -375,6 +375,8 @@ void TestBackupSafety::ourEarlierFilesAreRestored_data()
         << QStringList{u"09070000"_s, u"09070001"_s, u"09070002"_s};
     QTest::newRow("this layout before the list's indexes")
         << u"no list indexes"_s << QStringList{u"s1"_s, u"s2"_s} << QStringList{u"09000000001"_s};
+    QTest::newRow("a copy with SQLite's statistics (ANALYZE)")
+        << u"analysed"_s << QStringList{u"s1"_s, u"s2"_s} << QStringList{u"09000000001"_s};
 }
 
 void TestBackupSafety::ourEarlierFilesAreRestored()
@@ -391,7 +393,8 @@ void TestBackupSafety::ourEarlierFilesAreRestored()
         save(u"s2"_s);
         draft(1);
         DataBackup::write(*m_store, backup);
-        QVERIFY(SqliteFile::execute(backup, "DROP INDEX saved_hearings_list; DROP INDEX phone_drafts_list;"));
+        QVERIFY(SqliteFile::execute(backup, kind == u"analysed" ? "ANALYZE;"
+                                                                : "DROP INDEX saved_hearings_list; DROP INDEX phone_drafts_list;"));
     }
     save(u"replaced"_s);
 

@@ -208,6 +208,9 @@ bool isExactlyOurs(sqlite3 *db, State state)
     }
     QList<QByteArray> found;
     for (const QList<QByteArray> &object : rows(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema")) {
+        // SQLite's own statistics, made by ANALYZE, only guide its planner.
+        if (object[0] == "table" && (object[1] == "sqlite_stat1" || object[1] == "sqlite_stat4"))
+            continue;
         const QByteArray entry = object[0] + ' ' + object[1];
         if (object[0] == "table" && !object[3].startsWith("CREATE TABLE "))
             return false; // a virtual table

@@ -8,6 +8,10 @@
 #include <atomic>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 #ifdef Q_CC_MINGW
@@ -56,6 +60,15 @@ void endQueues()
 Queues &queues()
 {
     if (!s_queues) {
+#if defined(__GLIBC__)
+        // The workers build lists of a hundred thousand rows in small blocks,
+        // freed later on another thread into the worker's arena. With glibc's
+        // fast bins the worker's next large block then sorts every one of
+        // them first: 45 ms on the save after the list's read at 100,000
+        // interviews. Without them nothing is left to sort (and the read
+        // itself is a third faster).
+        mallopt(M_MXFAST, 0);
+#endif
         // The default store is created first so that it outlives the workers
         // that use it, also where no application object ever ends them.
         PreferencesStore::instance();
