@@ -249,6 +249,19 @@ QList<Scenario> savedAnswersScenarios()
              press(list, u"savedRestore"_s);
              settle(600);
          }},
+        {u"saved-13-pdf-onto-the-data"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             const HearingFormData record = customerRecord(kCustomers[0]);
+             const SavedHearing saved(u"saved-0"_s, LocalDateTime(QDate(2025, 3, 7), 9, 0), record.toBasicInfoJson(),
+                                      record.toPlanOverviewJson());
+             auto *detail = scene.push<SavedHearingDetailScreen>(saved);
+             settle(400);
+             // The save dialog answered with the database itself.
+             AnsweringDialogs dialogs(scene.preferences.store().path());
+             press(detail, u"detailPdf"_s);
+             settle(1500);
+         }},
         {u"saved-6-detail"_s, kWindow,
          [](Scene &scene) {
              HearingFormData record = customerRecord(kCustomers[0]);
