@@ -477,9 +477,23 @@ void dropFromCache(const QString &database)
         ::close(fd);
     }
 }
+// What the process has read from the disk so far, in megabytes
+// (/proc/self/io's read_bytes: reads the cache did not serve).
+double diskReadMb()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("read_bytes:"))
+            return line.mid(11).trimmed().toDouble() / 1e6;
+    }
+    return 0;
+}
 #else
 void resetPeakMemory() {}
 double memoryMb(const QByteArray &) { return 0; }
+double diskReadMb() { return 0; }
 void dropFromCache(const QString &) {}
 #endif
 
@@ -561,13 +575,15 @@ void BM_ColdStart(benchmark::State &state)
 }
 
 // Today's automatic copy alone, of a store just opened and not in the
-// operating system's cache: its time and the most memory the process held
-// meanwhile above what it held before.
+// operating system's cache: its time, the most memory the process held
+// meanwhile above what it held before, and how much it read from the disk
+// ("read_mb") beside the size of the store's file ("file_mb").
 void BM_DailyCopy(benchmark::State &state)
 {
     TemporaryStore &store = useStore(int(state.range(0)));
     IterationTimes times;
     double peakMb = 0;
+    double readMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store.reopen();
@@ -575,6 +591,7 @@ void BM_DailyCopy(benchmark::State &state)
         dropFromCache(store.path());
         resetPeakMemory();
         const double before = memoryMb("VmRSS");
+        const double readBefore = diskReadMb();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -585,10 +602,13 @@ void BM_DailyCopy(benchmark::State &state)
         if (DataBackup::dailyCopies(DataBackup::folderFor(store.store())).isEmpty())
             state.SkipWithError("no automatic copy was made");
         peakMb = std::max(peakMb, memoryMb("VmHWM") - before);
+        readMb = std::max(readMb, diskReadMb() - readBefore);
         state.ResumeTiming();
     }
     times.report(state);
     state.counters["peak_mb"] = peakMb;
+    state.counters["read_mb"] = readMb;
+    state.counters["file_mb"] = double(QFileInfo(store.path()).size()) / 1e6;
 }
 
 } // namespace
