@@ -477,23 +477,24 @@ void dropFromCache(const QString &database)
         ::close(fd);
     }
 }
-// What the process has read from the disk so far, in megabytes
-// (/proc/self/io's read_bytes: reads the cache did not serve).
-double diskReadMb()
+// What the process has read so far, in megabytes: /proc/self/io's rchar
+// (every byte read, from the cache or not) or read_bytes (only those the
+// disk gave).
+double readMb(const QByteArray &field)
 {
     QFile io(u"/proc/self/io"_s);
     if (!io.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("read_bytes:"))
-            return line.mid(11).trimmed().toDouble() / 1e6;
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().toDouble() / 1e6;
     }
     return 0;
 }
 #else
 void resetPeakMemory() {}
 double memoryMb(const QByteArray &) { return 0; }
-double diskReadMb() { return 0; }
+double readMb(const QByteArray &) { return 0; }
 void dropFromCache(const QString &) {}
 #endif
 
@@ -576,14 +577,16 @@ void BM_ColdStart(benchmark::State &state)
 
 // Today's automatic copy alone, of a store just opened and not in the
 // operating system's cache: its time, the most memory the process held
-// meanwhile above what it held before, and how much it read from the disk
-// ("read_mb") beside the size of the store's file ("file_mb").
+// meanwhile above what it held before, and how much it read ("read_mb",
+// from the cache or the disk; "disk_read_mb", from the disk) beside the
+// size of the store's file ("file_mb").
 void BM_DailyCopy(benchmark::State &state)
 {
     TemporaryStore &store = useStore(int(state.range(0)));
     IterationTimes times;
     double peakMb = 0;
-    double readMb = 0;
+    double read = 0;
+    double diskRead = 0;
     for (auto _ : state) {
         state.PauseTiming();
         store.reopen();
@@ -591,7 +594,8 @@ void BM_DailyCopy(benchmark::State &state)
         dropFromCache(store.path());
         resetPeakMemory();
         const double before = memoryMb("VmRSS");
-        const double readBefore = diskReadMb();
+        const double readBefore = readMb("rchar");
+        const double diskReadBefore = readMb("read_bytes");
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -602,12 +606,14 @@ void BM_DailyCopy(benchmark::State &state)
         if (DataBackup::dailyCopies(DataBackup::folderFor(store.store())).isEmpty())
             state.SkipWithError("no automatic copy was made");
         peakMb = std::max(peakMb, memoryMb("VmHWM") - before);
-        readMb = std::max(readMb, diskReadMb() - readBefore);
+        read = std::max(read, readMb("rchar") - readBefore);
+        diskRead = std::max(diskRead, readMb("read_bytes") - diskReadBefore);
         state.ResumeTiming();
     }
     times.report(state);
     state.counters["peak_mb"] = peakMb;
-    state.counters["read_mb"] = readMb;
+    state.counters["read_mb"] = read;
+    state.counters["disk_read_mb"] = diskRead;
     state.counters["file_mb"] = double(QFileInfo(store.path()).size()) / 1e6;
 }
 
