@@ -553,7 +553,7 @@ QString folderFor(const SqlitePreferencesStore &store)
 
 void write(SqlitePreferencesStore &store, const QString &target, const Pace &pace)
 {
-    if (ProtectedFiles::covers(store.path(), target))
+    if (ProtectedFiles::covers(store, target))
         throw WriteTargetRefused(u"%1 is the data or one of its copies"_s.arg(target));
     const QFileInfo info(target);
     removeLeftovers(info.absolutePath(), {info.fileName() + u".part"_s, info.fileName() + u".*.part"_s});

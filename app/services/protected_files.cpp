@@ -45,7 +45,7 @@ QString backupsFolder(const QString &database)
     return QFileInfo(database).absolutePath() + u"/backups"_s;
 }
 
-bool covers(const QString &database, const QString &target)
+bool covers(const QString &database, const QString &target, const std::optional<FileIdentity::Id> &databaseId)
 {
     if (database.isEmpty() || target.isEmpty())
         return false;
@@ -55,10 +55,16 @@ bool covers(const QString &database, const QString &target)
 
     // The file there now, under whatever name reaches it.
     if (const std::optional<FileIdentity::Id> file = FileIdentity::of(wanted.absoluteFilePath())) {
+        if (file == (databaseId ? databaseId : FileIdentity::of(database)))
+            return true;
+#ifndef Q_OS_WIN
+        // stat() opens nothing; on Windows the journals, which SQLite holds
+        // open, are known by their names alone.
         for (const QString &name : databaseNames(database)) {
             if (FileIdentity::of(folder + u'/' + name) == file)
                 return true;
         }
+#endif
     }
     // A name SQLite would use in the same folder, made or not.
     const std::optional<FileIdentity::Id> dataFolder = FileIdentity::of(folder);
@@ -84,10 +90,15 @@ bool covers(const QString &database, const QString &target)
     return false;
 }
 
+bool covers(const SqlitePreferencesStore &store, const QString &target)
+{
+    return covers(store.path(), target, store.fileIdentity());
+}
+
 bool isProtected(const QString &target)
 {
     const auto *database = dynamic_cast<const SqlitePreferencesStore *>(&PreferencesStore::instance());
-    return database && covers(database->path(), target);
+    return database && covers(*database, target);
 }
 
 } // namespace ProtectedFiles

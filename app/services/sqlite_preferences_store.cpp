@@ -19,6 +19,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -96,6 +100,8 @@ public:
     bool copyTo(const QString &target, const Pace &pace);
     bool passesIntegrityCheck(const Pace &pace);
     bool isReadOnly() const { return m_readOnly; }
+    // The identity of the file SQLite has open, from its own handle.
+    std::optional<FileIdentity::Id> fileIdentity() const;
     // Read-only only for lack of room, which may pass.
     bool isShortOfRoom() const { return m_noRoom; }
     quint64 generation() const { return m_generation; }
@@ -302,6 +308,20 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
         m_checkpointer = checkpointer;
         sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
     }
+}
+
+std::optional<FileIdentity::Id> SqlitePreferencesStore::Connection::fileIdentity() const
+{
+#ifdef Q_OS_WIN
+    HANDLE handle = nullptr;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_WIN32_GET_HANDLE, &handle) != SQLITE_OK || !handle
+        || handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FileIdentity::Id{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    return std::nullopt;
+#endif
 }
 
 SqlitePreferencesStore::Connection::~Connection()
@@ -1000,8 +1020,24 @@ SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection()
     auto opened = std::make_unique<Connection>(m_path, m_busyTimeout, m_checkpointer.get(), generation);
     if (opened->isShortOfRoom())
         m_shortOfRoom = true;
+    if (const std::optional<FileIdentity::Id> identity = opened->fileIdentity()) {
+        const QMutexLocker lock(&m_identityMutex);
+        m_identity = identity;
+    }
     const QMutexLocker lock(&m_mutex);
     return *m_connections.insert_or_assign(thread, std::move(opened)).first->second;
+}
+
+std::optional<FileIdentity::Id> SqlitePreferencesStore::fileIdentity() const
+{
+    {
+        const QMutexLocker lock(&m_identityMutex);
+        if (m_identity)
+            return m_identity;
+    }
+    // No connection of this process has the file open (POSIX: stat, which
+    // opens nothing).
+    return FileIdentity::of(m_path);
 }
 
 void SqlitePreferencesStore::closeConnections()
@@ -1105,6 +1141,11 @@ bool SqlitePreferencesStore::runWithDataClosed(std::chrono::milliseconds wait, c
     if (!lock.try_lock_for(wait))
         return false;
     closeConnections();
+    {
+        // The work may put another file in the data's place.
+        const QMutexLocker identity(&m_identityMutex);
+        m_identity.reset();
+    }
     const auto reopen = qScopeGuard([this] { m_damaged = false; });
     work();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_identity.h"
 #include "preferences_store.h"
 
 #include <QList>
@@ -68,6 +69,11 @@ public:
     static bool isNoRoomError(int sqliteCode);
 
     const QString &path() const { return m_path; }
+    // Which file the database is: read from SQLite's own handle once a
+    // connection has it open (Windows: volume serial and file index), so
+    // that no other handle of it is ever opened and closed; from the path
+    // before that, and with stat() on POSIX.
+    std::optional<FileIdentity::Id> fileIdentity() const;
 
     std::optional<QByteArray> read(const QString &key) override;
     bool write(const QString &key, QByteArrayView value) override;
@@ -130,6 +136,9 @@ private:
 
     const QString m_path;
     const std::chrono::milliseconds m_busyTimeout;
+    // The database's identity as its first connection found it.
+    mutable QMutex m_identityMutex;
+    std::optional<FileIdentity::Id> m_identity;
     std::atomic<bool> m_damaged{false};
     std::atomic<bool> m_shortOfRoom{false};
     // Moves on each runWithDataClosed(): connections of an earlier one are
