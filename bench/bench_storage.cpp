@@ -498,6 +498,19 @@ double readMb(const QByteArray &) { return 0; }
 void dropFromCache(const QString &) {}
 #endif
 
+// As the program starts on a store not in the operating system's cache, with
+// today's copy due: a new store object on the file, no copy kept yet, the
+// file dropped from the cache and the peak of memory set back. Gives the
+// memory in use then (VmRSS, MB).
+double startCold(TemporaryStore &store)
+{
+    store.reopen();
+    QDir(DataBackup::folderFor(store.store())).removeRecursively();
+    dropFromCache(store.path());
+    resetPeakMemory();
+    return memoryMb("VmRSS");
+}
+
 // The program's start on a cold store with today's automatic copy due; see
 // the top of this file.
 void BM_ColdStart(benchmark::State &state)
@@ -514,11 +527,7 @@ void BM_ColdStart(benchmark::State &state)
     double peakMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        store.reopen();
-        QDir(DataBackup::folderFor(store.store())).removeRecursively();
-        dropFromCache(store.path());
-        resetPeakMemory();
-        const double before = memoryMb("VmRSS");
+        const double before = startCold(store);
         state.ResumeTiming();
 
         QElapsedTimer clock;
@@ -589,11 +598,7 @@ void BM_DailyCopy(benchmark::State &state)
     double diskRead = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        store.reopen();
-        QDir(DataBackup::folderFor(store.store())).removeRecursively();
-        dropFromCache(store.path());
-        resetPeakMemory();
-        const double before = memoryMb("VmRSS");
+        const double before = startCold(store);
         const double readBefore = readMb("rchar");
         const double diskReadBefore = readMb("read_bytes");
         state.ResumeTiming();
