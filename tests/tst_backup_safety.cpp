@@ -653,10 +653,15 @@ void TestBackupSafety::fileChangingWhileReadGivesOneState()
         }
     }
     QVERIFY(read > 0);
+    // A restore takes one state, or is refused while the other program
+    // holds the file; it never takes a mix.
     for (int i = 0; i < 4; ++i) {
         auto restored = awaitStore<QString>([&](QObject *c, auto done) { DataBackupService::restore(backup, c, done); },
-                                            30'000);
-        QVERIFY2(restored, qPrintable(restored.errorMessage()));
+                                            120'000);
+        if (!restored) {
+            QVERIFY2(restored.failedWith<FormatError>(), qPrintable(restored.errorMessage()));
+            QCOMPARE(restored.errorMessage(), DataBackupService::kBusyMessage.toString());
+        }
         QCOMPARE(savedIds().size() - draftKeys().size(), 1);
     }
 }

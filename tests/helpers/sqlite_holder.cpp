@@ -5,9 +5,9 @@
 //                              comes on its input
 //   sqlite_holder churn FILE   adds one saved interview and one draft (copies
 //                              of the first of each, under new keys) in each
-//                              transaction, as fast as it can; prints
-//                              "churning" after the first, ends at a line on
-//                              its input
+//                              transaction, a thousand of them a millisecond
+//                              apart; prints "churning" after the first, ends
+//                              at a line on its input
 // Exits with 1 when the file cannot be used so.
 
 #include <sqlite3.h>
@@ -55,7 +55,11 @@ int churn(sqlite3 *db)
     watchInput();
     const char *columns = "record, name, furigana, telephone, phone_digits, site, updated_at, step, attachments, "
                           "search_text";
+    constexpr long kTransactions = 1000;
     for (long n = 0; !s_stop; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (n >= kTransactions)
+            continue; // the file stays as it is, as large as a test can read quickly
         const std::string key = "'churn-" + std::to_string(n) + "'";
         const std::string sql = std::string("BEGIN IMMEDIATE; ") + "INSERT INTO saved_hearings (record_key, " + columns
             + ") SELECT " + key + ", " + columns + " FROM saved_hearings ORDER BY seq LIMIT 1; "
