@@ -2,27 +2,29 @@
 // model follows the text, the page's state is refreshed, the draft save is
 // queued, and (on the page) the layout and the paint that the key causes are
 // done. The draft writer runs on its own thread against a real SQLite
-// preferences store that holds 10 or 1,000 saved hearings.
+// preferences store that holds 10 or 1,000 saved hearings (or the numbers
+// POLANICA_BENCH_SAVED names), with a tenth as many telephone drafts, kept
+// one row each as the program keeps them.
 //
 //   build/<preset>/bench/bench_lifestyle_keystroke
 //
 // Reported per keystroke: the mean (Google Benchmark's time column), the
 // median and 99th percentile in milliseconds (counters p50_ms, p99_ms), and
-// the UI thread's CPU time (ui_cpu_ms).
+// the UI thread's CPU time (ui_cpu_ms); for the controller and the page also
+// the time until the draft the key queued was written ("write_*_ms").
 
+#include "bench_store_fill.h"
+#include "iteration_times.h"
 #include "models/hearing_form_data.h"
-#include "models/saved_hearing.h"
 #include "run_benchmarks.h"
 #include "thread_cpu_clock.h"
 #include "interview/lifestyle_intro_controller.h"
 #include "interview/lifestyle_intro_host.h"
 #include "screens/lifestyle_intro_screen.h"
-#include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
 #include "services/sqlite_preferences_store.h"
 #include "theme/app_theme.h"
 #include "theme/app_typography.h"
-#include "utils/json.h"
 #include "widgets/input_text_edit.h"
 #include "widgets/text_edit_line_range.h"
 
@@ -87,18 +89,15 @@ public:
     void closeToFirstPage() override {}
 };
 
-// A temporary SQLite preferences store holding `savedCount` saved hearings.
+// A temporary SQLite preferences store holding `savedCount` saved hearings
+// and a tenth as many drafts, as rows.
 class StoreFixture
 {
 public:
     explicit StoreFixture(int savedCount)
         : m_store(m_dir.filePath(u"preferences.sqlite3"_s))
     {
-        Json list = Json::array();
-        for (int i = 0; i < savedCount; ++i)
-            list.push_back(SavedHearing::createNew(filledRecord(i), u"saved-%1"_s.arg(i)).toJson());
-        const std::string text = JsonUtil::dump(list);
-        m_store.write(HearingStorage::kStorageKey.toString(), QByteArrayView(text.data(), qsizetype(text.size())));
+        BenchData::fillStore(m_store, savedCount, savedCount / 10);
         PreferencesStore::setInstance(&m_store);
     }
     ~StoreFixture()
@@ -121,6 +120,23 @@ void drain()
     LifestyleDraftStore::waitForPendingWrites();
     QCoreApplication::processEvents();
 }
+
+// drain(), timed: how long the draft the key queued took to be written.
+class TimedDrain final
+{
+public:
+    void operator()()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        LifestyleDraftStore::waitForPendingWrites();
+        m_times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        QCoreApplication::processEvents();
+    }
+    void report(benchmark::State &state) { m_times.report(state, "write_"); }
+
+private:
+    IterationTimes m_times;
+};
 
 void reportPercentiles(benchmark::State &state, std::vector<double> &samples)
 {
@@ -171,6 +187,7 @@ void BM_ControllerKeystroke(benchmark::State &state)
     drain();
 
     std::vector<double> samples;
+    TimedDrain written;
     QString text = record.lifestyleReflection.values;
     for (auto _ : state) {
         text += u'あ';
@@ -179,9 +196,10 @@ void BM_ControllerKeystroke(benchmark::State &state)
         const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed * 1000.0);
-        drain();
+        written();
     }
     reportPercentiles(state, samples);
+    written.report(state);
 }
 
 // The whole page: a key press in the opening field, through the text field,
@@ -203,7 +221,9 @@ void BM_PageKeystroke(benchmark::State &state)
     field->moveCursor(QTextCursor::End);
     drain();
 
-    typeKeys(state, field, &page, drain);
+    TimedDrain written;
+    typeKeys(state, field, &page, [&written] { written(); });
+    written.report(state);
 }
 
 // The floor under BM_PageKeystroke: the same key into a bare text field of
@@ -231,11 +251,17 @@ void BM_BareFieldKeystroke(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BareFieldKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
-BENCHMARK(BM_ControllerKeystroke)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
-BENCHMARK(BM_PageKeystroke)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 
 int main(int argc, char **argv)
 {
+    QList<int> sizes{10, 1000};
+    if (qEnvironmentVariableIsSet("POLANICA_BENCH_SAVED"))
+        sizes = BenchData::storeSizes();
+    for (const int saved : sizes) {
+        for (const auto &[name, run] : {std::pair{"BM_ControllerKeystroke", &BM_ControllerKeystroke},
+                                        std::pair{"BM_PageKeystroke", &BM_PageKeystroke}})
+            benchmark::RegisterBenchmark(name, run)->Arg(saved)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);

@@ -34,6 +34,13 @@ void fillStore(PreferencesStore &store, int saved, int drafts)
     });
     if (!written)
         throw std::runtime_error("the benchmark's store could not be written");
+    // The fill went through the write-ahead log in one transaction, folded in
+    // as it committed; a write starts the log again and cuts it back to its
+    // size limit, as the program's first save after any save would. Left to
+    // the first measured save, cutting a log as large as the whole file would
+    // be timed as that save.
+    if (!store.write(u"bench_fill"_s, "1") || !store.remove(u"bench_fill"_s))
+        throw std::runtime_error("the benchmark's store could not be written");
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

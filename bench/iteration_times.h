@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // The wall time of each iteration, reported as "min_ms", "median_ms" and
@@ -31,14 +32,15 @@ public:
         return {m_times.front(), median, m_times.back()};
     }
 
-    void report(benchmark::State &state)
+    // `prefix` names one of several timings of an iteration ("list_min_ms").
+    void report(benchmark::State &state, const std::string &prefix = {})
     {
         if (m_times.empty())
             return;
         const Summary times = summary();
-        state.counters["min_ms"] = times.min;
-        state.counters["median_ms"] = times.median;
-        state.counters["max_ms"] = times.max;
+        state.counters[prefix + "min_ms"] = times.min;
+        state.counters[prefix + "median_ms"] = times.median;
+        state.counters[prefix + "max_ms"] = times.max;
     }
 
 private:

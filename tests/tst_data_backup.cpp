@@ -31,25 +31,11 @@ QByteArray digest(const QString &path)
     return QCryptographicHash::hash(SqliteFile::bytes(path), QCryptographicHash::Sha256);
 }
 
-QByteArray valueIn(const DataBackup::Contents &contents, QStringView key)
-{
-    for (const auto &[name, value] : contents.rows) {
-        if (name == key.toUtf8())
-            return value;
-    }
-    return {};
-}
-
 // The ids of the saved interviews in a backup.
-QSet<QString> savedIds(const DataBackup::Contents &contents)
+QSet<QString> savedIds(const QString &backup)
 {
-    QSet<QString> ids;
-    const QByteArray text = valueIn(contents, HearingStorage::kStorageKey);
-    if (text.isEmpty())
-        return ids;
-    for (const Json &hearing : JsonUtil::parse(text.toStdString(), u"unreadable"_s))
-        ids.insert(JsonUtil::toQString(hearing.at("id").get<std::string>()));
-    return ids;
+    const QStringList ids = SqliteFile::query(backup, "SELECT record_key FROM saved_hearings");
+    return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
 SavedHearing hearing(const QString &id)
@@ -149,11 +135,10 @@ void TestDataBackup::backupWhileAnotherCopySavesHoldsEverySave()
         const QSet<QString> before = reported;
         last = m_dir->filePath(u"backup-%1.sqlite3"_s.arg(++backups));
         DataBackup::write(*m_store, last);
-        const DataBackup::Contents copy = DataBackup::read(last);
-        QCOMPARE(copy.verdict, DataBackup::Verdict::Ours);
-        const QSet<QString> inCopy = savedIds(copy);
+        QCOMPARE(DataBackup::inspect(last).verdict, DataBackup::Verdict::Ours);
+        const QSet<QString> inCopy = savedIds(last);
         QVERIFY2(inCopy.contains(before), qPrintable(u"backup %1 misses saves"_s.arg(backups)));
-        QVERIFY(!QFileInfo::exists(last + u".part"_s));
+        QVERIFY(QDir(m_dir->path()).entryList({u"*.part"_s}).isEmpty());
     } while (other.state() == QProcess::Running);
     QCOMPARE(other.exitStatus(), QProcess::NormalExit);
     QCOMPARE(other.exitCode(), 0);
@@ -168,7 +153,8 @@ void TestDataBackup::backupWhileAnotherCopySavesHoldsEverySave()
     PreferencesStore::setInstance(nullptr);
     m_store = std::make_unique<SqlitePreferencesStore>(m_dir->filePath(u"fresh/preferences.sqlite3"_s));
     PreferencesStore::setInstance(m_store.get());
-    DataBackup::restore(*m_store, DataBackup::read(last), LocalDateTime(QDate(2026, 12, 17), 9, 0));
+    QCOMPARE(DataBackup::restore(*m_store, last, LocalDateTime(QDate(2026, 12, 17), 9, 0)).result,
+             DataBackup::Restore::Result::Restored);
     QSet<QString> restored;
     for (const SavedHearing &saved : loadAll())
         restored.insert(saved.id());
@@ -214,10 +200,10 @@ void TestDataBackup::restoreReplacesEverythingAndKeepsTheData()
     QVERIFY(drafts);
     QVERIFY(drafts.value().isEmpty());
     // The data before the restore is in the kept copy, the offered file untouched.
-    const DataBackup::Contents before = DataBackup::read(kept);
+    const DataBackup::Inspection before = DataBackup::inspect(kept);
     QCOMPARE(before.verdict, DataBackup::Verdict::Ours);
-    QCOMPARE(savedIds(before), (QSet<QString>{u"old-1"_s, u"old-2"_s, u"new-1"_s}));
-    QCOMPARE(DataBackup::entryCount(before, DraftHearingStorage::kStorageKey), std::optional<int>(1));
+    QCOMPARE(savedIds(kept), (QSet<QString>{u"old-1"_s, u"old-2"_s, u"new-1"_s}));
+    QCOMPARE(before.draftCount, 1);
     QCOMPARE(digest(backup), backupBytes);
 }
 
@@ -296,7 +282,7 @@ void TestDataBackup::theDataItselfIsNoTarget()
     for (const QString &target : QStringList{m_path, m_path + u"-wal"_s, m_path + u"-shm"_s}) {
         auto saved = awaitStore<QString>([&](QObject *c, auto done) { DataBackupService::save(target, c, done); });
         QVERIFY(saved.failedWith<StateError>());
-        QCOMPARE(saved.errorMessage(), DataBackupService::kSaveFailedMessage.toString());
+        QCOMPARE(saved.errorMessage(), DataBackupService::kTargetRefusedMessage.toString());
     }
     QCOMPARE(SqliteFile::query(m_path, "SELECT value FROM preferences").join(u'\n').toUtf8(), before);
     QCOMPARE(loadAll().size(), 1);
@@ -365,7 +351,7 @@ void TestDataBackup::dailyCopiesKeepTheLastSeven()
                                  u"auto-2026-12-05.sqlite3"_s, u"auto-2026-12-04.sqlite3"_s,
                                  u"auto-2026-12-03.sqlite3"_s}));
     QVERIFY(other.exists());
-    QCOMPARE(savedIds(DataBackup::read(folder + u"/auto-2026-12-09.sqlite3"_s)), QSet<QString>{u"a"_s});
+    QCOMPARE(savedIds(folder + u"/auto-2026-12-09.sqlite3"_s), QSet<QString>{u"a"_s});
 }
 
 QTEST_GUILESS_MAIN(TestDataBackup)

@@ -1,4 +1,5 @@
 #include "services/sqlite_preferences_store.h"
+#include "support/small_file_system.h"
 #include "support/sqlite_file.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -136,6 +139,8 @@ private Q_SLOTS:
     void anotherReaderCostsNoSave();
     void readOnlyDataStillReads_data();
     void readOnlyDataStillReads();
+    void fullDiskStillReads_data();
+    void fullDiskStillReads();
 };
 
 void TestDataSafety::anotherReaderCostsNoSave_data()
@@ -248,6 +253,49 @@ void TestDataSafety::readOnlyDataStillReads()
     else
         QVERIFY(!QFileInfo::exists(path));
 #endif
+}
+
+void TestDataSafety::fullDiskStillReads_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    // SQLite's shared-memory file cannot be made at start.
+    QTest::newRow("full when the program starts") << true;
+    QTest::newRow("full while the program runs") << false;
+}
+
+void TestDataSafety::fullDiskStillReads()
+{
+    QFETCH(bool, closedFirst);
+    SmallFileSystem disk(2048);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString path = disk.filePath(u"data/preferences.sqlite3"_s);
+    auto program = std::make_unique<Client>(path);
+    QVERIFY(program->isStarted());
+    QCOMPARE(program->ask(u"save kept"_s), u"saved kept"_s);
+    QCOMPARE(program->ask(u"draft 0312345678"_s), u"drafted 0312345678"_s);
+    if (closedFirst) {
+        program->quit();
+        QVERIFY(disk.fill());
+        program = std::make_unique<Client>(path);
+        QVERIFY(program->isStarted());
+    } else {
+        QVERIFY(disk.fill());
+    }
+    // The data reads as a read-only folder's does; saves are refused as
+    // writes, not as reads.
+    QCOMPARE(program->ask(u"list"_s), u"list kept"_s);
+    QCOMPARE(program->ask(u"drafts"_s), u"drafts 0312345678"_s);
+    QCOMPARE(program->ask(u"save new"_s), u"error 保存済みの回答を書き込めませんでした"_s);
+    QCOMPARE(program->ask(u"draft 0398765432"_s), u"error 一時保存の回答を書き込めませんでした"_s);
+    QCOMPARE(program->ask(u"list"_s), u"list kept"_s);
+
+    // Room again: the same program saves.
+    disk.free();
+    QCOMPARE(program->ask(u"save new"_s), u"saved new"_s);
+    QCOMPARE(program->ask(u"draft 0398765432"_s), u"drafted 0398765432"_s);
+    QCOMPARE(program->ask(u"list"_s), u"list kept,new"_s);
+    program->quit();
 }
 
 QTEST_GUILESS_MAIN(TestDataSafety)

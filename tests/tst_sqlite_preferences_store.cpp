@@ -71,6 +71,7 @@ private Q_SLOTS:
     void damagedFileIsReportedAndLeftAlone();
     void restoredFileIsReadWithoutRestart();
     void threadsWriteThroughOwnConnections();
+    void logIsFoldedInOffTheWritersPath();
     void changeMarkSeesEveryWriter();
     void defaultPathIsInApplicationData();
 
@@ -266,9 +267,12 @@ void TestSqlitePreferencesStore::recordTablesReadAsTheirValues()
     // yet moved into rows) is what the key reads as.
     QVERIFY(store.write(u"hearing_drafts_by_phone_v1"_s, "{\"x\":1}"));
     QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{\"x\":1}"));
-    // Replacing everything empties the tables too.
-    QVERIFY(store.replaceAll({{"other", "1"}}));
+    // Replacing everything by a file holding one value empties the tables too.
+    const QString other = m_path + u".other"_s;
+    QVERIFY(SqlitePreferencesStore(other).write(u"other"_s, "1"));
+    QVERIFY(store.replaceFrom(other));
     QCOMPARE(store.read(u"hearing_drafts_by_phone_v1"_s), std::optional<QByteArray>("{}"));
+    QCOMPARE(store.read(u"other"_s), std::optional<QByteArray>("1"));
 }
 
 void TestSqlitePreferencesStore::earlierVersionsFileGetsTheRecordTables()
@@ -473,11 +477,13 @@ void TestSqlitePreferencesStore::damagedFileIsReportedAndLeftAlone()
     QFETCH(QByteArray, bytes);
     QVERIFY(writeFileBytes(m_path, bytes));
 
+    // A stored value: reading it reaches the broken page too (the whole file
+    // is checked only with the daily copy, not as it opens).
     SqlitePreferencesStore store(m_path);
-    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"saved_hearings_json_v1"_s));
-    QVERIFY(!store.write(u"saved_hearings_json_v1"_s, "[]"));
-    QVERIFY(!store.remove(u"saved_hearings_json_v1"_s));
-    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"saved_hearings_json_v1"_s));
+    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"key1"_s));
+    QVERIFY(!store.write(u"key1"_s, "[]"));
+    QVERIFY(!store.remove(u"key1"_s));
+    QVERIFY_THROWS_EXCEPTION(PreferencesStoreError, store.read(u"key1"_s));
 
     QVERIFY(SqliteFile::bytes(m_path) == bytes);
 }
@@ -511,6 +517,23 @@ void TestSqlitePreferencesStore::threadsWriteThroughOwnConnections()
     QVERIFY(writer->wait(60'000));
     QCOMPARE(failures, 0);
     QCOMPARE(store.read(u"worker"_s), std::optional<QByteArray>(QByteArray::number(kRounds)));
+}
+
+void TestSqlitePreferencesStore::logIsFoldedInOffTheWritersPath()
+{
+    SqlitePreferencesStore store(m_path);
+    // Some 6,000 pages (24 MB): more than the checkpointer's thousand, less
+    // than the ten thousand from which a writer folds the log itself.
+    const QByteArray value(8000, 'v');
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(store.write(u"k%1"_s.arg(i % 500), value));
+    // Once the checkpointer has folded it in, the next write starts the log
+    // again, cut back to its size limit.
+    QVERIFY(QTest::qWaitFor([&] {
+        store.write(u"after"_s, "1");
+        return QFileInfo(m_path + u"-wal"_s).size() <= 8 * 1024 * 1024 + 64 * 1024;
+    }, 30'000));
+    QCOMPARE(store.read(u"k499"_s), std::optional<QByteArray>(value));
 }
 
 void TestSqlitePreferencesStore::changeMarkSeesEveryWriter()

@@ -2,6 +2,7 @@
 
 #include "models/hearing_form_data.h"
 #include "services/export_service.h"
+#include "services/write_target_refused.h"
 #include "utils/clock.h"
 #include "utils/text_util.h"
 #include "widgets/app_dialog.h"
@@ -50,7 +51,8 @@ void DraftSavePdfPrompt::showAfterDraftSave(QWidget *page, const HearingFormData
                     if (!result) {
                         // The draft is saved, the PDF is not: say so, and
                         // keep the page open rather than look finished.
-                        SnackBar::showMessage(page, u"PDFを保存できませんでした"_s);
+                        SnackBar::showMessage(page, result.failedWith<WriteTargetRefused>() ? result.errorMessage()
+                                                                                            : u"PDFを保存できませんでした"_s);
                         finish(false);
                         return;
                     }

@@ -3,6 +3,7 @@
 #include "models/hearing_form_data.h"
 #include "models/interview_changes.h"
 #include "services/export_service.h"
+#include "services/write_target_refused.h"
 #include "widgets/app_dialog.h"
 #include "widgets/hearing_form_summary.h"
 #include "widgets/navigation_stack.h"
@@ -62,7 +63,9 @@ void ConfirmationScreen::_onSave()
                     if (!written) {
                         // The hearing is stored; a retry replaces it.
                         setBusy(false);
-                        SnackBar::showMessage(this, HearingSaveAction::kSaveFailedMessage.toString());
+                        SnackBar::showMessage(this, written.failedWith<WriteTargetRefused>()
+                                                        ? written.errorMessage()
+                                                        : HearingSaveAction::kSaveFailedMessage.toString());
                         return;
                     }
                     SnackBar::showMessage(this, written.value() ? u"PDFを保存しました"_s

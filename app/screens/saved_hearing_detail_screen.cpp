@@ -2,6 +2,7 @@
 
 #include "models/hearing_review_helper.h"
 #include "services/export_service.h"
+#include "services/write_target_refused.h"
 #include "services/file_opening.h"
 #include "utils/file_path.h"
 #include "widgets/app_buttons.h"
@@ -131,7 +132,9 @@ void SavedHearingDetailScreen::_runExport()
     ExportService::instance().exportPdf(m_saved.createdAt(), m_saved.displayCustomerName(), m_record, this,
                                         NavigationStack::whileMounted(this, [this](StoreResult<bool> written) {
                                             if (!written)
-                                                SnackBar::showMessage(this, u"PDFを保存できませんでした"_s);
+                                                SnackBar::showMessage(this, written.failedWith<WriteTargetRefused>()
+                                                                                ? written.errorMessage()
+                                                                                : u"PDFを保存できませんでした"_s);
                                             else if (written.value())
                                                 SnackBar::showMessage(this, u"PDFを保存しました"_s);
                                             else

@@ -8,6 +8,8 @@
 #include "pdf/customer_pdf_content.h"
 #include "pdf/customer_pdf_document.h"
 #include "pdf/pdf_fonts.h"
+#include "protected_files.h"
+#include "write_target_refused.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -69,6 +71,10 @@ QByteArray buildDocument(const QString &assetsDir, const CustomerPdfContent &con
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
+    // Replacing the database by a PDF (the save file renames its own file
+    // over it) would lose every interview, and every later save with it.
+    if (ProtectedFiles::isProtected(path))
+        throw WriteTargetRefused(ExportService::kTargetRefusedMessage.toString());
     QSaveFile file(path);
     // A folder that takes no new files may still let an existing file be
     // replaced in place.

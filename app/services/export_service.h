@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -41,9 +42,15 @@ public:
     // The shared instance, created on first use.
     static ExportService &instance();
 
+    // The error (WriteTargetRefused) of a chosen file that is the data
+    // itself or one of its copies (ProtectedFiles); nothing is written then.
+    static constexpr QStringView kTargetRefusedMessage =
+        u"選んだファイルはポラニカのデータやその控えのため、PDFの保存先にできません。別の名前か場所を選んでください。";
+
     // Builds the document, asks for the save location, writes the file and
     // opens it. The result is true when the file was written, false when the
-    // user cancelled the dialog. `record` is only read before this returns.
+    // user cancelled the dialog; a refused location fails with
+    // WriteTargetRefused. `record` is only read before this returns.
     void exportPdf(const LocalDateTime &createdAt, const QString &customerName, const HearingFormData &record,
                    QObject *context, StoreCallback<bool> done);
 

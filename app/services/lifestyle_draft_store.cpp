@@ -57,7 +57,14 @@ std::optional<LifestyleDraft> readDraft(PreferencesStore &store)
     const std::optional<QByteArray> text = store.read(storageKey());
     if (!text)
         return std::nullopt;
-    const Json json = parseObject(*text);
+    return LifestyleDraftStore::fromStoredText(*text);
+}
+
+} // namespace
+
+std::optional<LifestyleDraft> LifestyleDraftStore::fromStoredText(const QByteArray &text)
+{
+    const Json json = parseObject(text);
 
     const Json *profileId = JsonUtil::member(json, "profileId");
     if (!profileId || !profileId->is_string()
@@ -77,8 +84,6 @@ std::optional<LifestyleDraft> readDraft(PreferencesStore &store)
     return LifestyleDraft(std::move(record),
                           JsonUtil::textMember(json, "stage", LifestyleDraftStore::kLifestyleStage.toString()));
 }
-
-} // namespace
 
 QString LifestyleDraftStore::keyFor(const QString &profileId)
 {

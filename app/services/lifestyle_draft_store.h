@@ -62,6 +62,11 @@ public:
     // profile. Fails with FormatError or TypeError on a value it cannot read.
     static void load(QObject *context, StoreCallback<std::optional<LifestyleDraft>> done);
 
+    // The draft a stored text holds, read as load() reads it (nullopt for
+    // another profile's); throws FormatError or TypeError on a text it
+    // cannot read. For checking a backup before it is restored.
+    static std::optional<LifestyleDraft> fromStoredText(const QByteArray &text);
+
     // Removes the draft. With a session id, only when the stored draft belongs
     // to that interview. Fails with StateError(kClearFailedMessage) when the
     // store refuses the removal, and with FormatError when a session id was

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -121,9 +123,122 @@ private:
     sqlite3 *m_db;
 };
 
+struct Column
+{
+    const char *name;
+    const char *type;
+    // -1: either (the key's NOT NULL came and went between versions).
+    int notNull;
+    int primaryKey;
+};
+
+constexpr Column kValueColumns[] = {{"key", "TEXT", -1, 1}, {"value", "TEXT", 1, 0}};
+constexpr Column kRecordColumns[] = {
+    {"seq", "INTEGER", 0, 1},        {"record_key", "TEXT", 1, 0}, {"record", "TEXT", 1, 0},
+    {"name", "TEXT", 1, 0},          {"furigana", "TEXT", 1, 0},   {"telephone", "TEXT", 1, 0},
+    {"phone_digits", "TEXT", 1, 0},  {"site", "TEXT", 1, 0},       {"updated_at", "TEXT", 1, 0},
+    {"step", "TEXT", 1, 0},          {"attachments", "INTEGER", 1, 0}, {"search_text", "TEXT", 1, 0},
+};
+
+// A plain rowid table whose columns are exactly `expected`, none hidden or
+// generated, none with a default.
+template <size_t N>
+bool isTable(sqlite3 *db, const QByteArray &table, const Column (&expected)[N])
+{
+    // schema, name, type, ncol, wr, strict
+    const QList<QList<QByteArray>> listed = rows(db, QByteArray("PRAGMA main.table_list(" + table + ")").constData());
+    if (listed.size() != 1 || listed[0][2] != "table" || listed[0][4] != "0")
+        return false;
+    // cid, name, type, notnull, dflt_value, pk, hidden
+    const QList<QList<QByteArray>> columns = rows(db, QByteArray("PRAGMA main.table_xinfo(" + table + ")").constData());
+    if (columns.size() != qsizetype(N))
+        return false;
+    for (size_t i = 0; i < N; ++i) {
+        const QList<QByteArray> &column = columns[qsizetype(i)];
+        const Column &want = expected[i];
+        if (column[1] != want.name || column[2].toUpper() != want.type
+            || (want.notNull >= 0 && column[3].toInt() != want.notNull) || !column[4].isEmpty()
+            || column[5].toInt() != want.primaryKey || column[6] != "0")
+            return false;
+    }
+    return true;
+}
+
+// An ordinary index over exactly `columns` of `table`, in order, ascending,
+// compared as bytes, not partial.
+bool isIndex(sqlite3 *db, const QByteArray &table, const QByteArray &index, const QList<QByteArray> &columns)
+{
+    // seq, name, unique, origin, partial
+    bool listed = false;
+    for (const QList<QByteArray> &entry : rows(db, QByteArray("PRAGMA main.index_list(" + table + ")").constData())) {
+        if (entry[1] == index)
+            listed = entry[2] == "0" && entry[3] == "c" && entry[4] == "0";
+    }
+    if (!listed)
+        return false;
+    // seqno, cid, name, desc, coll, key
+    QList<QByteArray> keys;
+    for (const QList<QByteArray> &entry : rows(db, QByteArray("PRAGMA main.index_xinfo(" + index + ")").constData())) {
+        if (entry[5] != "1")
+            continue;
+        if (entry[1].toInt() < 0 || entry[3] != "0" || entry[4] != "BINARY")
+            return false;
+        keys.append(entry[2]);
+    }
+    return keys == columns;
+}
+
+const QList<QByteArray> kListColumns{"seq",          "record_key", "name", "furigana", "telephone", "phone_digits",
+                                     "site",         "updated_at", "step", "attachments", "search_text"};
+
 } // namespace
 
 namespace PreferencesSchema {
+
+bool isExactlyOurs(sqlite3 *db, State state)
+{
+    if (state != State::Unmarked && state != State::Older && state != State::Marked)
+        return false;
+    QList<QByteArray> expected{"table preferences", "index sqlite_autoindex_preferences_1"};
+    if (state == State::Marked) {
+        for (const char *table : {"saved_hearings", "phone_drafts"}) {
+            expected.append(QByteArray("table ") + table);
+            expected.append(QByteArray("index ") + table + "_by_key");
+        }
+    }
+    QList<QByteArray> found;
+    for (const QList<QByteArray> &object : rows(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_schema")) {
+        // SQLite's own statistics, made by ANALYZE, only guide its planner.
+        if (object[0] == "table" && (object[1] == "sqlite_stat1" || object[1] == "sqlite_stat4"))
+            continue;
+        const QByteArray entry = object[0] + ' ' + object[1];
+        if (object[0] == "table" && !object[3].startsWith("CREATE TABLE "))
+            return false; // a virtual table
+        if (object[0] != "table" && object[0] != "index")
+            return false; // a view or a trigger
+        found.append(entry);
+    }
+    // The list's indexes came later in the same layout: both or neither.
+    const QList<QByteArray> listIndexes{"index saved_hearings_list", "index phone_drafts_list"};
+    if (state == State::Marked && found.contains(listIndexes[0]) && found.contains(listIndexes[1]))
+        expected.append(listIndexes);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    if (found != expected)
+        return false;
+
+    if (!isTable(db, "preferences", kValueColumns))
+        return false;
+    if (state != State::Marked)
+        return true;
+    for (const char *table : {"saved_hearings", "phone_drafts"}) {
+        if (!isTable(db, table, kRecordColumns) || !isIndex(db, table, QByteArray(table) + "_by_key", {"record_key"}))
+            return false;
+        if (expected.contains(QByteArray("index ") + table + "_list") && !isIndex(db, table, QByteArray(table) + "_list", kListColumns))
+            return false;
+    }
+    return true;
+}
 
 const char *tableName(RecordTable table)
 {

@@ -33,6 +33,14 @@ enum class State {
 // when they cannot be read.
 State inspect(sqlite3 *db);
 
+// Whether a file in `state` (Unmarked, Older or Marked) holds exactly what
+// our versions make and nothing else: the tables with their columns, the
+// indexes over their columns, SQLite's statistics at most, and no view,
+// trigger, virtual table or other object. Checked before anything of an offered file is read, so that none
+// of its SQL runs. Throws PreferencesStoreError when the schema cannot be
+// read.
+bool isExactlyOurs(sqlite3 *db, State state);
+
 // The SQL name of a record table.
 const char *tableName(RecordTable table);
 

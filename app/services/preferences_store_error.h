@@ -8,10 +8,22 @@
 class PreferencesStoreError final : public AppError
 {
 public:
-    explicit PreferencesStoreError(const QString &detail);
+    // What is known of the data. Only the last three say something of the
+    // file itself; the first is everything that may pass (a lock held by
+    // another program, a full disk, an input/output error).
+    enum class Reason {
+        Unavailable, // cannot be opened or read now
+        NotOurs, // not an SQLite database, or another program's
+        Damaged, // SQLite finds it corrupt, or it fails the integrity check
+        Newer, // written by a newer version of the program
+    };
+
+    explicit PreferencesStoreError(const QString &detail, Reason reason = Reason::Unavailable);
 
     const QString &detail() const noexcept { return m_detail; }
+    Reason reason() const noexcept { return m_reason; }
 
 private:
     QString m_detail;
+    Reason m_reason;
 };

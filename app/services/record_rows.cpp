@@ -58,6 +58,42 @@ StoredRecord rowOf(const DraftHearing &draft)
     return {draft.phoneKey(), textOf(draft.toJson()), columnsOf(draft)};
 }
 
+StoredRecord checkedRow(RecordTable table, const QString &key, const QByteArray &json, const QString &unreadable)
+{
+    try {
+        const Json element = JsonUtil::parse(std::string_view(json.constData(), size_t(json.size())), unreadable);
+        if (!element.is_object())
+            throw FormatError(unreadable);
+        if (table == RecordTable::SavedHearings)
+            return {key, json, columnsOf(SavedHearing::fromJson(element))};
+        return {key, json, columnsOf(DraftHearing::fromJson(element))};
+    } catch (const std::exception &) {
+        throw FormatError(unreadable);
+    }
+}
+
+ValueCount countValue(RecordTable table, const QByteArray &value)
+{
+    ValueCount count;
+    try {
+        JsonUtil::forEachMember(std::string_view(value.constData(), size_t(value.size())),
+                                table == RecordTable::PhoneDrafts, QString(), [&](const Json *, const Json &element) {
+            ++count.records;
+            try {
+                if (table == RecordTable::SavedHearings)
+                    (void)SavedHearing::fromJson(element);
+                else
+                    (void)DraftHearing::fromJson(element);
+            } catch (const std::exception &) {
+                ++count.unreadable;
+            }
+        });
+    } catch (const std::exception &) {
+        return {count.records + 1, count.unreadable + 1};
+    }
+    return count;
+}
+
 QList<StoredRecord> rowsOfValue(RecordTable table, const QByteArray &value, const QString &unreadable)
 {
     const std::string_view text(value.constData(), size_t(value.size()));

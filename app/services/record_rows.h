@@ -21,6 +21,21 @@ namespace RecordRows {
 StoredRecord rowOf(const SavedHearing &hearing);
 StoredRecord rowOf(const DraftHearing &draft);
 
+// A stored record as the stores read it: its JSON kept byte for byte, its
+// list columns made from it now. Throws FormatError(`unreadable`) when it
+// does not read. For checking and restoring a backup.
+StoredRecord checkedRow(RecordTable table, const QString &key, const QByteArray &json, const QString &unreadable);
+
+// The number of records a table's value (as earlier versions kept it)
+// holds and how many of them do not read; a value that is no list at all
+// is one record that does not read.
+struct ValueCount
+{
+    int records = 0;
+    int unreadable = 0;
+};
+ValueCount countValue(RecordTable table, const QByteArray &value);
+
 // Moves the text stored under the table's value key into rows in the
 // transaction `t`: the rows are made, read back and compared byte for byte,
 // and only then is the text removed. Does nothing when no text is stored.

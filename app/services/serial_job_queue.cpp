@@ -1,8 +1,10 @@
 #include "serial_job_queue.h"
 
-SerialJobQueue::SerialJobQueue()
+#include "thread_priority.h"
+
+SerialJobQueue::SerialJobQueue(Priority priority)
     : m_owner(std::make_unique<QObject>())
-    , m_thread([this] { run(); })
+    , m_thread([this, priority] { run(priority); })
 {
 }
 
@@ -22,6 +24,7 @@ void SerialJobQueue::enqueue(std::function<void()> job)
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
+        m_busy.fetch_add(1, std::memory_order_release);
     }
     m_wake.notify_one();
 }
@@ -45,8 +48,10 @@ void SerialJobQueue::waitUntilIdle()
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_running; });
 }
 
-void SerialJobQueue::run()
+void SerialJobQueue::run(Priority priority)
 {
+    if (priority == Priority::Background)
+        ThreadPriority::lowerCurrentThread();
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
@@ -60,6 +65,7 @@ void SerialJobQueue::run()
         job = nullptr; // release captured data outside the lock
         lock.lock();
         m_running = false;
+        m_busy.fetch_sub(1, std::memory_order_release);
         if (m_jobs.empty())
             m_idle.notify_all();
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,7 +17,13 @@
 class SerialJobQueue final
 {
 public:
-    SerialJobQueue();
+    enum class Priority {
+        Normal,
+        // ThreadPriority::lowerCurrentThread(): work no one waits for.
+        Background,
+    };
+
+    explicit SerialJobQueue(Priority priority = Priority::Normal);
     ~SerialJobQueue();
     Q_DISABLE_COPY_MOVE(SerialJobQueue)
 
@@ -31,8 +38,11 @@ public:
     // tests; the UI never waits here.
     void waitUntilIdle();
 
+    // Whether a job is queued or running; from any thread.
+    bool isBusy() const { return m_busy.load(std::memory_order_acquire) > 0; }
+
 private:
-    void run();
+    void run(Priority priority);
 
     std::unique_ptr<QObject> m_owner; // lives in the owning thread; receives replies
     std::mutex m_mutex;
@@ -41,5 +51,7 @@ private:
     std::deque<std::function<void()>> m_jobs;
     bool m_running = false;
     bool m_stopping = false;
+    // Jobs queued and not yet finished.
+    std::atomic<int> m_busy{0};
     std::thread m_thread;
 };

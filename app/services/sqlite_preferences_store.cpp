@@ -3,6 +3,7 @@
 #include "preferences_schema.h"
 #include "preferences_store_error.h"
 #include "sqlite_file_names.h"
+#include "thread_priority.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,9 +11,17 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +40,35 @@ bool isAccessError(int rc)
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
+// What an error of SQLite's says of the file itself.
+PreferencesStoreError::Reason reasonOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return PreferencesStoreError::Reason::NotOurs;
+    case SQLITE_CORRUPT:
+        return PreferencesStoreError::Reason::Damaged;
+    default:
+        return PreferencesStoreError::Reason::Unavailable;
+    }
+}
+
+// A write-ahead log with frames in it: a file read as immutable would be
+// read without them.
+bool hasLogContent(const QString &path)
+{
+    return QFileInfo(path + u"-wal"_s).size() > 0;
+}
+
+// The log is folded in by the checkpointer from this many pages on, and by
+// the committing connection itself only from ten times as many.
+constexpr int kCheckpointPages = 1000;
+constexpr int kInlineCheckpointPages = 10 * kCheckpointPages;
+// Pages a copy takes per step (4 MB of 4 KB pages) between its paces.
+constexpr int kCopyStepPages = 1024;
+// Virtual machine steps between two paces of a long statement.
+constexpr int kPaceSteps = 20'000;
+
 // Whatever leaves an open transaction before its commit (a refused write, an
 // exception) rolls it back.
 struct RollbackOnExit
@@ -48,8 +86,9 @@ struct RollbackOnExit
 class SqlitePreferencesStore::Connection final
 {
 public:
-    // `verify`: run SQLite's integrity check on the file first.
-    Connection(const QString &path, std::chrono::milliseconds busyTimeout, bool verify);
+    // `checkpointer`: told when a commit left the log long (none: read-only).
+    Connection(const QString &path, std::chrono::milliseconds busyTimeout, Checkpointer *checkpointer,
+               quint64 generation);
     ~Connection();
     Q_DISABLE_COPY_MOVE(Connection)
 
@@ -57,9 +96,15 @@ public:
     bool write(const QByteArray &key, QByteArrayView value);
     bool remove(const QByteArray &key);
     bool update(const QByteArray &key, const Updater &change);
-    bool replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows);
-    void copyTo(const QString &target);
+    bool replaceFrom(const QString &source);
+    bool copyTo(const QString &target, const Pace &pace);
+    bool passesIntegrityCheck(const Pace &pace);
     bool isReadOnly() const { return m_readOnly; }
+    // The identity of the file SQLite has open, from its own handle.
+    std::optional<FileIdentity::Id> fileIdentity() const;
+    // Read-only only for lack of room, which may pass.
+    bool isShortOfRoom() const { return m_noRoom; }
+    quint64 generation() const { return m_generation; }
     quint64 changeMark();
     bool transact(PreferencesStore::Access access, const std::function<void(Transaction &)> &work);
 
@@ -78,7 +123,12 @@ private:
     sqlite3_stmt *statement(const QByteArray &sql);
     // Steps a statement that changes rows; WriteRefused when it fails.
     void change(sqlite3_stmt *statement);
-    enum class Access { ReadWrite, ReadOnly, Immutable };
+    // ReadOnlyShm: the shared-memory file only read, its index kept in this
+    // process's memory, for a disk with no room to extend it.
+    enum class Access { ReadWrite, ReadOnly, ReadOnlyShm, Immutable };
+
+    static int walCommitted(void *connection, sqlite3 *db, const char *name, int pages);
+    static int paceStep(void *pace);
 
     // SQLite's own handler sleeps up to 100 ms between tries: a process
     // saving one interview after another frees the lock only for a moment
@@ -105,8 +155,11 @@ private:
     std::chrono::milliseconds m_busyTimeout{};
     QElapsedTimer m_busySince;
     // Nothing can be written: the file, its folder or the folder it would be
-    // made in is read-only.
+    // made in is read-only, or the disk is full.
     bool m_readOnly = false;
+    bool m_noRoom = false;
+    Checkpointer *m_checkpointer = nullptr;
+    quint64 m_generation = 0;
     // No table to read: no file and none can be made, or an empty read-only one.
     bool m_empty = false;
 };
@@ -132,6 +185,8 @@ int SqlitePreferencesStore::Connection::openAs(const QString &path, Access acces
     } else {
         flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         name = SqliteFileNames::readOnlyUri(path, access == Access::Immutable);
+        if (access == Access::ReadOnlyShm)
+            name += "&readonly_shm=1";
     }
     int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc == SQLITE_OK) {
@@ -148,8 +203,9 @@ int SqlitePreferencesStore::Connection::openAs(const QString &path, Access acces
 }
 
 SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono::milliseconds busyTimeout,
-                                               bool verify)
+                                               Checkpointer *checkpointer, quint64 generation)
     : m_busyTimeout(busyTimeout)
+    , m_generation(generation)
 {
     // The file is only ever opened through SQLite: closing any other handle
     // on it would drop the locks SQLite holds in this process (POSIX), and
@@ -166,47 +222,47 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
 
     // Only a missing file may be created; an existing one is opened as it is.
     int rc = openAs(path, Access::ReadWrite, !exists);
-    for (const Access fallback : {Access::ReadOnly, Access::Immutable}) {
-        if (rc == SQLITE_OK || !isAccessError(rc))
+    for (const Access fallback : {Access::ReadOnly, Access::ReadOnlyShm, Access::Immutable}) {
+        if (rc == SQLITE_OK)
+            break;
+        const bool noRoom = isNoRoomError(rc);
+        if (!noRoom && !isAccessError(rc))
             break;
         close();
+        m_noRoom = m_noRoom || noRoom;
         if (!exists) {
             m_readOnly = m_empty = true;
             return;
         }
         m_readOnly = true;
+        // A shared-memory file only read must be there already; a file read
+        // as immutable must have nothing in its log.
+        if (fallback == Access::ReadOnlyShm && !QFileInfo::exists(path + u"-shm"_s))
+            continue;
+        if (fallback == Access::Immutable && hasLogContent(path))
+            throw PreferencesStoreError(u"cannot read the write-ahead log of %1"_s.arg(path));
         rc = openAs(path, fallback, false);
     }
     if (rc != SQLITE_OK) {
         const QString why = m_db ? errorText(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
         close();
         if ((rc & 0xff) == SQLITE_NOTADB)
-            throw PreferencesStoreError(u"%1 is not an SQLite database"_s.arg(path));
-        throw PreferencesStoreError(u"cannot open %1: %2"_s.arg(path, why));
+            throw PreferencesStoreError(u"%1 is not an SQLite database"_s.arg(path), reasonOf(rc));
+        throw PreferencesStoreError(u"cannot open %1: %2"_s.arg(path, why), reasonOf(rc));
     }
     // A file without write permission opens read-only by itself.
     m_readOnly = m_readOnly || sqlite3_db_readonly(m_db, "main") == 1;
 
     try {
-        if (verify) {
-            sqlite3_stmt *check = prepare("PRAGMA quick_check(1)");
-            const int stepRc = sqlite3_step(check);
-            const QByteArray verdict = stepRc == SQLITE_ROW
-                ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)))
-                : QByteArray();
-            const QString why = stepRc == SQLITE_ROW ? QString::fromUtf8(verdict) : errorText(m_db);
-            sqlite3_finalize(check);
-            if (verdict != "ok")
-                throw PreferencesStoreError(u"%1 is damaged: %2"_s.arg(path, why));
-        }
-
         // Nothing is written to a database that is not ours, not even the
         // journal mode.
         const PreferencesSchema::State state = PreferencesSchema::inspect(m_db);
         if (state == PreferencesSchema::State::Foreign)
-            throw PreferencesStoreError(u"%1 is another program's database"_s.arg(path));
+            throw PreferencesStoreError(u"%1 is another program's database"_s.arg(path),
+                                        PreferencesStoreError::Reason::NotOurs);
         if (state == PreferencesSchema::State::Newer)
-            throw PreferencesStoreError(u"%1 was written by a newer version"_s.arg(path));
+            throw PreferencesStoreError(u"%1 was written by a newer version"_s.arg(path),
+                                        PreferencesStoreError::Reason::Newer);
         if (m_readOnly && state == PreferencesSchema::State::Empty) {
             m_empty = true;
             close();
@@ -230,12 +286,42 @@ SqlitePreferencesStore::Connection::Connection(const QString &path, std::chrono:
                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
         m_delete = prepare("DELETE FROM preferences WHERE key = ?1");
         m_dataVersion = prepare("PRAGMA data_version");
+    } catch (const PreferencesStoreError &error) {
+        // A schema SQLite cannot read says so in its error code.
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_OK;
+        if (m_db)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        close();
+        if (error.reason() == PreferencesStoreError::Reason::Unavailable
+            && reasonOf(code) != PreferencesStoreError::Reason::Unavailable)
+            throw PreferencesStoreError(error.detail(), reasonOf(code));
+        throw;
     } catch (...) {
         if (m_db)
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         close();
         throw;
     }
+    if (!m_readOnly && checkpointer) {
+        // The log is folded in off the savers' path (Checkpointer); this
+        // replaces SQLite's own folding after a thousand pages.
+        m_checkpointer = checkpointer;
+        sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
+    }
+}
+
+std::optional<FileIdentity::Id> SqlitePreferencesStore::Connection::fileIdentity() const
+{
+#ifdef Q_OS_WIN
+    HANDLE handle = nullptr;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_WIN32_GET_HANDLE, &handle) != SQLITE_OK || !handle
+        || handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return FileIdentity::Id{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    return std::nullopt;
+#endif
 }
 
 SqlitePreferencesStore::Connection::~Connection()
@@ -622,25 +708,125 @@ quint64 SqlitePreferencesStore::Connection::changeMark()
     return (version << 32) + m_ownCommits;
 }
 
-bool SqlitePreferencesStore::Connection::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)
+bool SqlitePreferencesStore::Connection::replaceFrom(const QString &source)
 {
-    if (m_empty || sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (m_empty || m_readOnly)
         return false;
-    const RollbackOnExit rollback{m_db};
-    if (sqlite3_exec(m_db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The copy was checked to be exactly ours (DataBackup): nothing of its
+    // schema runs here.
+    sqlite3_stmt *attach = nullptr;
+    if (sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS offered", -1, &attach, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(attach);
         return false;
-    if (m_hasRecords
-        && sqlite3_exec(m_db, "DELETE FROM saved_hearings; DELETE FROM phone_drafts", nullptr, nullptr, nullptr)
-            != SQLITE_OK)
+    }
+    const QByteArray name = SqliteFileNames::path(source);
+    sqlite3_bind_text(attach, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool attached = sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    if (!attached)
         return false;
-    for (const auto &[key, value] : rows) {
-        if (!write(key, value))
+    const auto detach = qScopeGuard([this] { sqlite3_exec(m_db, "DETACH DATABASE offered", nullptr, nullptr, nullptr); });
+
+    bool hasRecords = false;
+    {
+        sqlite3_stmt *tables = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM offered.sqlite_schema WHERE type = 'table' "
+                                     "AND name IN ('saved_hearings', 'phone_drafts')",
+                               -1, &tables, nullptr)
+            == SQLITE_OK
+            && sqlite3_step(tables) == SQLITE_ROW)
+            hasRecords = sqlite3_column_int(tables, 0) == 2;
+        sqlite3_finalize(tables);
+    }
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    {
+        const RollbackOnExit rollback{m_db};
+        QByteArray script = "DELETE FROM main.preferences; "
+                            "INSERT INTO main.preferences (key, value) SELECT key, value FROM offered.preferences ORDER BY rowid; ";
+        if (m_hasRecords) {
+            for (const char *table : {"saved_hearings", "phone_drafts"}) {
+                script += QByteArray("DELETE FROM main.") + table + "; ";
+                if (hasRecords)
+                    script += QByteArray("INSERT INTO main.") + table
+                        + " (seq, record_key, record, name, furigana, telephone, phone_digits, site, updated_at, step, "
+                          "attachments, search_text) SELECT seq, record_key, record, name, furigana, telephone, "
+                          "phone_digits, site, updated_at, step, attachments, search_text FROM offered." + table
+                        + " ORDER BY seq; ";
+            }
+        }
+        if (sqlite3_exec(m_db, script.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
     }
-    return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ++m_ownCommits;
+    // The whole data went through the log: folded in and cut back here, it
+    // costs the next save nothing.
+    sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
 }
 
-void SqlitePreferencesStore::Connection::copyTo(const QString &target)
+int SqlitePreferencesStore::Connection::paceStep(void *pace)
+{
+    const Pace &go = *static_cast<const Pace *>(pace);
+    return go() ? 0 : 1;
+}
+
+bool SqlitePreferencesStore::Connection::passesIntegrityCheck(const Pace &pace)
+{
+    if (m_empty)
+        return true;
+    if (pace)
+        sqlite3_progress_handler(m_db, kPaceSteps, &Connection::paceStep, const_cast<Pace *>(&pace));
+    const auto unpace = qScopeGuard([this] { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); });
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &check, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(check);
+        throw PreferencesStoreError(errorText(m_db));
+    }
+    const int rc = sqlite3_step(check);
+    const bool ok = rc == SQLITE_ROW
+        && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok";
+    const QString why = rc == SQLITE_ROW ? QString() : errorText(m_db);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW && reasonOf(rc) != PreferencesStoreError::Reason::Damaged)
+        throw PreferencesStoreError(why);
+    return ok;
+}
+
+namespace {
+
+// Checks a copy just written, on the connection that wrote it and under a
+// write lock of it, so that no other copy of the program takes it for a
+// leftover meanwhile: SQLite's quick integrity check, and the schema exactly
+// ours. The pages are read a few at a time; nothing is held in memory.
+bool copyIsSound(sqlite3 *copy, const SqlitePreferencesStore::Pace &pace)
+{
+    if (sqlite3_exec(copy, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    const RollbackOnExit end{copy};
+    if (pace)
+        sqlite3_progress_handler(
+            copy, kPaceSteps, [](void *go) { return (*static_cast<const SqlitePreferencesStore::Pace *>(go))() ? 0 : 1; },
+            const_cast<SqlitePreferencesStore::Pace *>(&pace));
+    sqlite3_stmt *check = nullptr;
+    bool sound = sqlite3_prepare_v2(copy, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK
+        && sqlite3_step(check) == SQLITE_ROW
+        && QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    sqlite3_progress_handler(copy, 0, nullptr, nullptr);
+    try {
+        sound = sound && PreferencesSchema::isExactlyOurs(copy, PreferencesSchema::inspect(copy));
+    } catch (const PreferencesStoreError &) {
+        sound = false;
+    }
+    return sound;
+}
+
+} // namespace
+
+bool SqlitePreferencesStore::Connection::copyTo(const QString &target, const Pace &pace)
 {
     if (m_empty)
         throw PreferencesStoreError(u"nothing is stored"_s);
@@ -648,23 +834,40 @@ void SqlitePreferencesStore::Connection::copyTo(const QString &target)
     const QByteArray name = SqliteFileNames::path(target);
     int rc = sqlite3_open_v2(name.constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString why;
+    bool sound = false;
     if (rc == SQLITE_OK) {
-        // One step: the copy is one read transaction of this database, so it
-        // is consistent while other connections and programs go on writing.
-        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main");
-        if (backup) {
-            rc = sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        } else {
-            rc = sqlite3_errcode(copy);
+        sqlite3_extended_result_codes(copy, 1);
+        // One read transaction over every step: the copy is one state of the
+        // data however long it takes, and other connections and programs go
+        // on writing meanwhile (the log keeps what they write after it).
+        rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            why = errorText(m_db);
+        {
+            const RollbackOnExit endRead{m_db};
+            sqlite3_backup *backup = rc == SQLITE_OK ? sqlite3_backup_init(copy, "main", m_db, "main") : nullptr;
+            if (backup) {
+                while ((rc = sqlite3_backup_step(backup, kCopyStepPages)) == SQLITE_OK) {
+                    if (pace && !pace()) {
+                        rc = SQLITE_INTERRUPT;
+                        why = u"abandoned"_s;
+                        break;
+                    }
+                }
+                const int finished = sqlite3_backup_finish(backup);
+                if (rc == SQLITE_DONE)
+                    rc = finished;
+            } else if (rc == SQLITE_OK) {
+                rc = sqlite3_extended_errcode(copy);
+            }
         }
         // A copy stands alone: no write-ahead log beside it.
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK && why.isEmpty())
             why = errorText(copy);
+        if (rc == SQLITE_OK)
+            sound = copyIsSound(copy, pace);
     } else {
         why = copy ? errorText(copy) : QString::fromUtf8(sqlite3_errstr(rc));
     }
@@ -674,15 +877,119 @@ void SqlitePreferencesStore::Connection::copyTo(const QString &target)
     }
     if (rc != SQLITE_OK)
         throw PreferencesStoreError(u"cannot copy to %1: %2"_s.arg(target, why));
+    return sound;
+}
+
+// Folds the write-ahead log into the database on a thread of its own at low
+// priority, with a connection of its own opened for each fold: a PASSIVE
+// checkpoint, which waits for no reader and no writer, so a save never
+// waits for one. The log is started again from its beginning by the next
+// write once every page of it is in the database.
+class SqlitePreferencesStore::Checkpointer final
+{
+public:
+    explicit Checkpointer(SqlitePreferencesStore &store)
+        : m_store(store)
+    {
+    }
+    ~Checkpointer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(Checkpointer)
+
+    // From any thread, after a commit.
+    void request()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            m_requested = true;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        ThreadPriority::lowerCurrentThread();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stopping || m_requested; });
+            if (m_stopping)
+                return;
+            m_requested = false;
+            lock.unlock();
+            fold();
+            lock.lock();
+        }
+    }
+
+    void fold()
+    {
+        // Not while the data is closed for a restore.
+        const std::shared_lock use(m_store.m_use, std::try_to_lock);
+        if (!use.owns_lock() || m_store.m_damaged)
+            return;
+        sqlite3 *db = nullptr;
+        const QByteArray name = SqliteFileNames::path(m_store.m_path);
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // Closing this connection never folds the log nor removes it.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+
+    SqlitePreferencesStore &m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+int SqlitePreferencesStore::Connection::walCommitted(void *connection, sqlite3 *db, const char *name, int pages)
+{
+    auto *self = static_cast<Connection *>(connection);
+    if (pages >= kInlineCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else if (pages >= kCheckpointPages)
+        self->m_checkpointer->request();
+    return SQLITE_OK;
 }
 
 SqlitePreferencesStore::SqlitePreferencesStore(QString path, std::chrono::milliseconds busyTimeout)
     : m_path(std::move(path))
     , m_busyTimeout(busyTimeout)
+    , m_checkpointer(std::make_unique<Checkpointer>(*this))
 {
 }
 
-SqlitePreferencesStore::~SqlitePreferencesStore() = default;
+SqlitePreferencesStore::~SqlitePreferencesStore()
+{
+    // The checkpointer may be folding the log: it ends before the connections close.
+    m_checkpointer.reset();
+}
+
+// Errors that say the disk has no room, as for the shared-memory file that
+// a database in WAL mode needs beside it: the data is then read as a
+// read-only folder's is.
+bool SqlitePreferencesStore::isNoRoomError(int rc)
+{
+    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMOPEN
+        || rc == SQLITE_IOERR_SHMMAP || rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE;
+}
 
 QString SqlitePreferencesStore::defaultPath()
 {
@@ -692,31 +999,82 @@ QString SqlitePreferencesStore::defaultPath()
 
 SqlitePreferencesStore::Connection &SqlitePreferencesStore::connection()
 {
+    if (m_damaged)
+        throw PreferencesStoreError(u"%1 failed the integrity check"_s.arg(m_path),
+                                    PreferencesStoreError::Reason::Damaged);
     const auto thread = std::this_thread::get_id();
+    const quint64 generation = m_generation.load();
     {
         const QMutexLocker lock(&m_mutex);
         const auto it = m_connections.find(thread);
-        if (it != m_connections.end())
-            return *it->second;
+        if (it != m_connections.end()) {
+            // One opened before the data was last closed is opened anew.
+            if (it->second->generation() == generation)
+                return *it->second;
+            m_connections.erase(it);
+        }
     }
     if (m_path.isEmpty())
         throw PreferencesStoreError(u"no folder for the application's data"_s);
-    // Opened outside the lock: the check reads the whole file.
-    auto opened = std::make_unique<Connection>(m_path, m_busyTimeout, !m_checked.load());
-    m_checked = true;
+    // Opened outside the lock: opening reads the schema.
+    auto opened = std::make_unique<Connection>(m_path, m_busyTimeout, m_checkpointer.get(), generation);
+    if (opened->isShortOfRoom())
+        m_shortOfRoom = true;
+    if (const std::optional<FileIdentity::Id> identity = opened->fileIdentity()) {
+        const QMutexLocker lock(&m_identityMutex);
+        m_identity = identity;
+    }
     const QMutexLocker lock(&m_mutex);
-    return *m_connections.emplace(thread, std::move(opened)).first->second;
+    return *m_connections.insert_or_assign(thread, std::move(opened)).first->second;
+}
+
+std::optional<FileIdentity::Id> SqlitePreferencesStore::fileIdentity() const
+{
+    {
+        const QMutexLocker lock(&m_identityMutex);
+        if (m_identity)
+            return m_identity;
+    }
+    // No connection of this process has the file open (POSIX: stat, which
+    // opens nothing).
+    return FileIdentity::of(m_path);
+}
+
+void SqlitePreferencesStore::closeConnections()
+{
+    // Only with m_use held exclusively: no thread is using its connection.
+    const QMutexLocker lock(&m_mutex);
+    m_connections.clear();
+    ++m_generation;
+}
+
+void SqlitePreferencesStore::reopenForWriting()
+{
+    std::unique_lock lock(m_use, std::defer_lock);
+    if (!lock.try_lock_for(m_busyTimeout) || !m_shortOfRoom)
+        return;
+    closeConnections();
+    m_shortOfRoom = false;
+}
+
+template <typename Work>
+decltype(auto) SqlitePreferencesStore::use(Work &&work, bool forWriting)
+{
+    if (forWriting && m_shortOfRoom)
+        reopenForWriting();
+    const std::shared_lock lock(m_use);
+    return work(connection());
 }
 
 std::optional<QByteArray> SqlitePreferencesStore::read(const QString &key)
 {
-    return connection().read(key.toUtf8());
+    return use([&key](Connection &c) { return c.read(key.toUtf8()); });
 }
 
 bool SqlitePreferencesStore::write(const QString &key, QByteArrayView value)
 {
     try {
-        return connection().write(key.toUtf8(), value);
+        return use([&](Connection &c) { return c.write(key.toUtf8(), value); }, true);
     } catch (const PreferencesStoreError &) {
         return false;
     }
@@ -725,7 +1083,7 @@ bool SqlitePreferencesStore::write(const QString &key, QByteArrayView value)
 bool SqlitePreferencesStore::remove(const QString &key)
 {
     try {
-        return connection().remove(key.toUtf8());
+        return use([&key](Connection &c) { return c.remove(key.toUtf8()); }, true);
     } catch (const PreferencesStoreError &) {
         return false;
     }
@@ -734,13 +1092,13 @@ bool SqlitePreferencesStore::remove(const QString &key)
 bool SqlitePreferencesStore::update(const QString &key, const Updater &change)
 {
     // A file that cannot be opened is a failed read, passed on.
-    return connection().update(key.toUtf8(), change);
+    return use([&](Connection &c) { return c.update(key.toUtf8(), change); }, true);
 }
 
 quint64 SqlitePreferencesStore::changeMark()
 {
     try {
-        return connection().changeMark();
+        return use([](Connection &c) { return c.changeMark(); });
     } catch (const PreferencesStoreError &) {
         return 0;
     }
@@ -749,20 +1107,46 @@ quint64 SqlitePreferencesStore::changeMark()
 bool SqlitePreferencesStore::transact(Access access, const std::function<void(Transaction &)> &work)
 {
     // A file that cannot be opened is a failed read, passed on.
-    return connection().transact(access, work);
+    return use([&](Connection &c) { return c.transact(access, work); }, access == Access::Write);
 }
 
-bool SqlitePreferencesStore::replaceAll(const QList<std::pair<QByteArray, QByteArray>> &rows)
+bool SqlitePreferencesStore::replaceFrom(const QString &source)
 {
-    return connection().replaceAll(rows);
+    return use([&source](Connection &c) { return c.replaceFrom(source); }, true);
 }
 
-void SqlitePreferencesStore::copyTo(const QString &target)
+bool SqlitePreferencesStore::copyTo(const QString &target, const Pace &pace)
 {
-    connection().copyTo(target);
+    return use([&](Connection &c) { return c.copyTo(target, pace); });
+}
+
+bool SqlitePreferencesStore::passesIntegrityCheck(const Pace &pace)
+{
+    return use([&pace](Connection &c) { return c.passesIntegrityCheck(pace); });
 }
 
 bool SqlitePreferencesStore::isReadOnly()
 {
-    return connection().isReadOnly();
+    return use([](Connection &c) { return c.isReadOnly(); });
+}
+
+void SqlitePreferencesStore::reportDamaged()
+{
+    m_damaged = true;
+}
+
+bool SqlitePreferencesStore::runWithDataClosed(std::chrono::milliseconds wait, const std::function<void()> &work)
+{
+    std::unique_lock lock(m_use, std::defer_lock);
+    if (!lock.try_lock_for(wait))
+        return false;
+    closeConnections();
+    {
+        // The work may put another file in the data's place.
+        const QMutexLocker identity(&m_identityMutex);
+        m_identity.reset();
+    }
+    const auto reopen = qScopeGuard([this] { m_damaged = false; });
+    work();
+    return true;
 }

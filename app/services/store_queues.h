@@ -18,8 +18,21 @@ namespace StoreQueues {
 SerialJobQueue &drafts();
 // The saved hearings.
 SerialJobQueue &savedHearings();
+// Backups the user makes, inspects and restores: their reads of a large or
+// hostile file never hold up a save.
+SerialJobQueue &backups();
+// The daily automatic copy, at low priority. It gives way to the two
+// workers above (foregroundBusy()) and is abandoned when the application
+// ends (isClosing()).
+SerialJobQueue &dailyCopy();
 
-// Blocks until every job started on either worker so far has finished: for
+// Whether the drafts' or the saved hearings' worker has work; from any
+// thread.
+bool foregroundBusy();
+// Whether the workers are being ended; from any thread.
+bool isClosing();
+
+// Blocks until every job started on any worker so far has finished: for
 // tests and for the application's shutdown, never for a page.
 void waitUntilIdle();
 

@@ -12,6 +12,7 @@
 #include "services/draft_hearing_storage.h"
 #include "services/file_dialog_service.h"
 #include "services/hearing_storage.h"
+#include "services/sqlite_preferences_store.h"
 #include "utils/json.h"
 #include "widgets/saved_answers_table.h"
 
@@ -220,6 +221,46 @@ QList<Scenario> savedAnswersScenarios()
              AnsweringDialogs dialogs(path);
              press(list, u"savedRestore"_s);
              settle(400);
+         }},
+        {u"saved-11-backup-onto-the-data"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             SavedHearingsListScreen *list = openList(scene);
+             // The save dialog answered with the database itself.
+             AnsweringDialogs dialogs(scene.preferences.store().path());
+             press(list, u"savedBackup"_s);
+             settle(400);
+         }},
+        {u"saved-12-restore-unreadable-records"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             const QString path = backupPath(scene);
+             DataBackup::write(scene.preferences.store(), path);
+             {
+                 // One interview in it that no store can read.
+                 SqlitePreferencesStore copy(path);
+                 QByteArray list = copy.read(HearingStorage::kStorageKey.toString()).value_or("[]");
+                 list.chop(1);
+                 list += ",{\"id\":7}]";
+                 copy.write(HearingStorage::kStorageKey.toString(), list);
+             }
+             SavedHearingsListScreen *list = openList(scene);
+             AnsweringDialogs dialogs(path);
+             press(list, u"savedRestore"_s);
+             settle(600);
+         }},
+        {u"saved-13-pdf-onto-the-data"_s, kWindow,
+         [](Scene &scene) {
+             storeShowroomWeeks(scene);
+             const HearingFormData record = customerRecord(kCustomers[0]);
+             const SavedHearing saved(u"saved-0"_s, LocalDateTime(QDate(2025, 3, 7), 9, 0), record.toBasicInfoJson(),
+                                      record.toPlanOverviewJson());
+             auto *detail = scene.push<SavedHearingDetailScreen>(saved);
+             settle(400);
+             // The save dialog answered with the database itself.
+             AnsweringDialogs dialogs(scene.preferences.store().path());
+             press(detail, u"detailPdf"_s);
+             settle(1500);
          }},
         {u"saved-6-detail"_s, kWindow,
          [](Scene &scene) {
