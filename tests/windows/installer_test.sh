@@ -12,6 +12,10 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+# Wine makes Unix file names in the locale's character set: the Start-menu
+# shortcut "ポラニカアプリ.lnk" needs a UTF-8 one, whatever the caller's.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 title='ポラニカアプリ'
 
 work=$(mktemp -d)
