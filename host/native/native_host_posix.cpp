@@ -34,6 +34,16 @@ bool applyTitleBarTheme(WindowHandle)
     return false;
 }
 
+std::optional<WindowPlacement::Rect> workAreaNear(int, int)
+{
+    return std::nullopt;
+}
+
+bool setFrameGeometry(WindowHandle, const WindowPlacement::Rect &)
+{
+    return false;
+}
+
 void setProgramIcon(WindowHandle) { }
 
 NativeMessage classifyMessage(const void *)

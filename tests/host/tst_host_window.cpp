@@ -96,8 +96,12 @@ void TestHostWindow::windowShowsOnlyAfterFirstFrame()
     QCOMPARE(view->objectName(), u"fakeRoot"_s);
     QCOMPARE(view->parentWidget(), top);
     QCOMPARE(top->windowTitle(), kTitle);
-    QCOMPARE(top->geometry(), QRect(kOrigin, kSize));
-    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), kSize));
+    // The offscreen screen (800 × 600) is smaller: shrunk to its work area.
+    const QRect workArea = top->screen()->availableGeometry();
+    const QRect expected(kOrigin, kSize.boundedTo(QSize(workArea.right() + 1 - kOrigin.x(),
+                                                         workArea.bottom() + 1 - kOrigin.y())));
+    QCOMPARE(top->geometry(), expected);
+    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), expected.size()));
     QVERIFY(top->internalWinId() != 0);
     QVERIFY(!top->isVisible());
 
