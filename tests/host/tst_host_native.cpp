@@ -26,8 +26,9 @@ namespace QTest {
 template<>
 char *toString(const WindowPlacement::Rect &r)
 {
-    return qstrdup(QByteArray::number(r.x) + ',' + QByteArray::number(r.y) + ' ' + QByteArray::number(r.width) + 'x'
-                   + QByteArray::number(r.height));
+    const QByteArray text = QByteArray::number(r.x) + ',' + QByteArray::number(r.y) + ' '
+        + QByteArray::number(r.width) + 'x' + QByteArray::number(r.height);
+    return qstrdup(text.constData());
 }
 } // namespace QTest
 
