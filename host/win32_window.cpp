@@ -118,19 +118,29 @@ void Win32Window::placeFrame(QScreen *screen, QPoint origin, QSize size)
     // monitor is its DPI / 96.
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
     const auto nativeOrigin = WindowPlacement::frame(logical, scale, {});
-    if (const auto workArea = NativeHost::workAreaNear(nativeOrigin.x, nativeOrigin.y)) {
-        // Windows: the frame exactly, in physical pixels; Qt follows the
-        // native geometry it is told of.
-        if (NativeHost::setFrameGeometry(m_window->winId(), WindowPlacement::frame(logical, scale, *workArea)))
-            return;
+    const auto workArea = NativeHost::workAreaNear(nativeOrigin.x, nativeOrigin.y);
+    const auto margins = NativeHost::frameMargins(m_window->winId());
+    if (workArea && margins) {
+        // Windows: the frame to the physical pixel. Qt places the client area
+        // in logical pixels, rounding each to whole physical ones; it is told
+        // the client area it will find, then the frame is placed exactly.
+        // When the window shows, Qt compares its own idea of the client area
+        // with Windows': both name the same logical rectangle.
+        const auto frame = WindowPlacement::frame(logical, scale, *workArea);
+        const QPoint screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
+        const auto client = WindowPlacement::toLogical(WindowPlacement::client(frame, *margins), scale,
+                                                       screenOrigin.x(), screenOrigin.y());
+        m_window->setGeometry(client.x, client.y, client.width, client.height);
+        NativeHost::setFrameGeometry(m_window->winId(), frame);
+        return;
     }
     // Elsewhere through Qt, in logical pixels, with the frame the window
     // manager reports (none before the window is mapped).
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const auto frame = WindowPlacement::frame(
         logical, 1.0, {available.x(), available.y(), available.width(), available.height()});
-    const QMargins margins = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
-    m_window->setGeometry(QRect(frame.x, frame.y, frame.width, frame.height).marginsRemoved(margins));
+    const QMargins frameMargins = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
+    m_window->setGeometry(QRect(frame.x, frame.y, frame.width, frame.height).marginsRemoved(frameMargins));
 }
 
 void Win32Window::setChildContent(QWidget *content)

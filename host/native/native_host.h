@@ -59,6 +59,10 @@ bool applyTitleBarTheme(WindowHandle window);
 // point, in physical pixels; nothing where the system has no such call.
 std::optional<WindowPlacement::Rect> workAreaNear(int x, int y);
 
+// The widths of the window's frame (title bar and borders) in physical
+// pixels; nothing where the system has no such call.
+std::optional<WindowPlacement::Margins> frameMargins(WindowHandle window);
+
 // Moves and sizes the window's frame, title bar and borders included, in
 // physical pixels, without showing or activating it. Returns false where the
 // system has no such call (the caller places the window through Qt).

@@ -166,6 +166,19 @@ std::optional<WindowPlacement::Rect> workAreaNear(int x, int y)
     return WindowPlacement::Rect{work.left, work.top, work.right - work.left, work.bottom - work.top};
 }
 
+std::optional<WindowPlacement::Margins> frameMargins(WindowHandle window)
+{
+    const HWND hwnd = toHwnd(window);
+    RECT frame{};
+    RECT client{};
+    if (!GetWindowRect(hwnd, &frame) || !GetClientRect(hwnd, &client))
+        return std::nullopt;
+    POINT topLeft{0, 0};
+    ClientToScreen(hwnd, &topLeft);
+    return WindowPlacement::Margins{topLeft.x - frame.left, topLeft.y - frame.top,
+                                    frame.right - (topLeft.x + client.right), frame.bottom - (topLeft.y + client.bottom)};
+}
+
 bool setFrameGeometry(WindowHandle window, const WindowPlacement::Rect &frame)
 {
     return SetWindowPos(toHwnd(window), nullptr, frame.x, frame.y, frame.width, frame.height,

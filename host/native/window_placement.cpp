@@ -1,6 +1,7 @@
 #include "window_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace WindowPlacement {
 
@@ -17,6 +18,20 @@ Rect frame(Rect logical, double scale, Rect workArea)
     result.width = std::min(result.width, right - result.x);
     result.height = std::min(result.height, bottom - result.y);
     return result;
+}
+
+Rect client(Rect frame, Margins margins)
+{
+    return {frame.x + margins.left, frame.y + margins.top, frame.width - margins.left - margins.right,
+            frame.height - margins.top - margins.bottom};
+}
+
+Rect toLogical(Rect physical, double scale, int originX, int originY)
+{
+    // Qt rounds each coordinate and each length to whole pixels.
+    const auto scaled = [scale](int value) { return static_cast<int>(std::lround(value / scale)); };
+    return {originX + scaled(physical.x - originX), originY + scaled(physical.y - originY), scaled(physical.width),
+            scaled(physical.height)};
 }
 
 } // namespace WindowPlacement

@@ -19,8 +19,24 @@ struct Rect
     friend bool operator==(const Rect &, const Rect &) = default;
 };
 
+struct Margins
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The frame in physical pixels for `logical` at `scale` on a monitor whose
 // work area is `workArea` (physical pixels).
 Rect frame(Rect logical, double scale, Rect workArea);
+
+// The client area inside `frame` with the frame's `margins`.
+Rect client(Rect frame, Margins margins);
+
+// The logical rectangle that Qt maps onto `physical` (to the pixel, or the
+// nearest whole logical pixels) on a screen at `scale` whose top-left corner,
+// which Qt leaves unscaled, is at (originX, originY).
+Rect toLogical(Rect physical, double scale, int originX, int originY);
 
 } // namespace WindowPlacement

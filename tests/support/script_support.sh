@@ -14,7 +14,8 @@ poll() {
   done
 }
 
-# A private Xvfb server, exported as DISPLAY.
+# A private Xvfb server, exported as DISPLAY; XVFB_SCREEN sets its screen
+# (1920x1080x24 unless given).
 #
 # Tests that start servers run side by side. Xvfb's own choice of display
 # (-displayfd) takes no lock file, so two servers starting at once are kept
@@ -40,7 +41,7 @@ start_xvfb() {
     trap 'xvfb_ready=1' USR1
     # The server must not inherit the lock's descriptor, or it would hold
     # the lock for its whole life.
-    (trap '' USR1; exec Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp \
+    (trap '' USR1; exec Xvfb ":$display" -screen 0 "${XVFB_SCREEN:-1920x1080x24}" -nolisten tcp \
       >"$work/xvfb.log" 2>&1 {lock_fd}>&-) &
     xvfb_pid=$!
     poll 20 xvfb_settled "$display" || true
