@@ -13,6 +13,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT

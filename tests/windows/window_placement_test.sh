@@ -23,6 +23,7 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
   stop_xvfb
   rm -rf "$work"
 }
