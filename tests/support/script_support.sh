@@ -77,3 +77,25 @@ stop_xvfb() {
   xvfb_pid=
 }
 xvfb_ended() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
+
+# A fresh Wine prefix of the test's own, $work/prefix, exported as
+# WINEPREFIX with the settings the tests run Wine with: no debug output, no
+# Mono or Gecko prompts, no shortcuts copied into the host's menus, a UTF-8
+# locale (Wine makes Unix file names in the locale's character set, and a
+# Japanese one needs UTF-8), and crashes reported in the output, not behind
+# a dialog that keeps the program running.
+fresh_wine_prefix() {
+  export LC_ALL=C.UTF-8 WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset LANGUAGE
+  wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
+  wineserver -w
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
+    || fail "could not turn Wine's crash dialog off"
+}
+
+# Ends everything running in that prefix and waits until it has.
+end_wine_prefix() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
+}

@@ -15,19 +15,16 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+# Japanese names (the Start-menu shortcut) need a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 sdk=$2
 source_dir=$3
-# Wine makes Unix file names in the locale's character set: the Start-menu
-# shortcut "ポラニカアプリ.lnk" needs a UTF-8 one, whatever the caller's.
-export LC_ALL=C.UTF-8
-unset LANGUAGE
 title='ポラニカアプリ'
 
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
+  end_wine_prefix
   stop_xvfb
   rm -rf "$work"
 }
@@ -76,18 +73,9 @@ fi
 
 start_xvfb
 
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko prompts, and no shortcuts copied into the host's menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH
 step "a fresh Wine prefix"
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
-wineserver -w
-# A crash ends the program with Wine's report in its output, not behind a
-# dialog that keeps it running.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
-  || fail "could not turn Wine's crash dialog off"
+fresh_wine_prefix
 
 user=$(id -un)
 home="$WINEPREFIX/drive_c/users/$user"

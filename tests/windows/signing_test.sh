@@ -9,11 +9,11 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+# Japanese names (the Start-menu shortcut) need a UTF-8 locale, whatever the caller's.
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
+  end_wine_prefix
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -52,9 +52,8 @@ verify "polanica.exe" "$work/unpacked/polanica.exe"
 verify "data/app.dll" "$work/unpacked/data/app.dll"
 
 step "the uninstaller the setup writes"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH DISPLAY
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
+fresh_wine_prefix
 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer exited with $?"
 wineserver -w
 verify "uninstall.exe" "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Polanica/uninstall.exe"

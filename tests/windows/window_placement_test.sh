@@ -18,12 +18,10 @@ plugins=$4
 shots=$5
 title='ポラニカアプリ'
 
-export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
+  end_wine_prefix
   stop_xvfb
   rm -rf "$work"
 }
@@ -32,14 +30,10 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/script_support.sh"
 
 XVFB_SCREEN=2560x1440x24 start_xvfb
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset WINEPATH QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
+fresh_wine_prefix
 export WINEPATH="${dll_dirs//|/;}"
 export WINEQT_PLUGIN_PATH="Z:$plugins"
-unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
-wineserver -w
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # Every program in one virtual desktop, "Default".
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
 mkdir -p "$shots"
