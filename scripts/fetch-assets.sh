@@ -19,7 +19,12 @@ ofl=debian/fonts-noto-mono.copyright
 if [ ! -s "$ofl" ]; then
   mkdir -p debian
   tmp="$(mktemp -d)"
-  (cd "$tmp" && apt-get download -q fonts-noto-mono >/dev/null 2>&1) || { echo "fetch-assets: could not download fonts-noto-mono" >&2; exit 1; }
+  download() { (cd "$tmp" && apt-get download -q fonts-noto-mono >/dev/null 2>&1); }
+  if ! download; then
+    # The package lists may be missing or stale on a fresh machine.
+    if [ "$(id -u)" -eq 0 ]; then apt-get update -qq; else sudo apt-get update -qq; fi
+    download || { echo "fetch-assets: could not download fonts-noto-mono" >&2; exit 1; }
+  fi
   dpkg-deb --fsys-tarfile "$tmp"/fonts-noto-mono_*.deb | tar -xO ./usr/share/doc/fonts-noto-mono/copyright >"$ofl.part"
   rm -rf "$tmp"
   mv "$ofl.part" "$ofl"
