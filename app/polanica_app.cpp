@@ -3,6 +3,7 @@
 #include "screens/home_screen.h"
 #include "theme/app_theme.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/text_composition.h"
 #include "widgets/app_accessibility.h"
 #include "widgets/app_dialog.h"
 #include "widgets/navigation_stack.h"
@@ -28,6 +29,7 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
     // the view, the application's font is what every page inherits.
     setFont(QApplication::font());
     FocusNavigator::install();
+    TextComposition::install();
     // The toolkit's own few texts (the back button's tooltip among them) are
     // English; every text of the application is Japanese.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -77,6 +79,11 @@ void PolanicaApp::watchWindow()
 
 bool PolanicaApp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && event->type() == QEvent::Close) {
+        // Japanese being composed is the user's text too: into its field (and
+        // its page's answers) before anything is decided.
+        TextComposition::commitWithin(m_watchedWindow);
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::Close && !allowClose()) {
         // Refused: the window stays, and the host sees no close.
         event->ignore();

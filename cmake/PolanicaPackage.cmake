@@ -10,6 +10,17 @@ endif()
 
 install(TARGETS polanica RUNTIME DESTINATION .)
 install(TARGETS app RUNTIME DESTINATION data LIBRARY DESTINATION data)
+# The program and its library signed as they are installed, when a
+# certificate is given (scripts/sign-windows.sh; the installer signs the
+# uninstaller and itself the same way).
+set(POLANICA_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
+install(CODE "
+execute_process(COMMAND \"${POLANICA_SIGN_SCRIPT}\" \"\${CMAKE_INSTALL_PREFIX}/polanica.exe\" \"\${CMAKE_INSTALL_PREFIX}/data/app.dll\"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR \"Signing polanica.exe and data/app.dll failed\")
+endif()
+")
 install(DIRECTORY "${POLANICA_ASSETS_DIR}/" DESTINATION data/assets)
 
 # Qt finds plug-ins in folders beside the program. The platform plug-in and
@@ -38,12 +49,24 @@ find_program(POLANICA_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_path(POLANICA_WINE_SYSTEM_DLLS kernel32.dll
     PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows /usr/lib64/wine/x86_64-windows
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# Then the licence texts of all that ships (PolanicaLicenses.cmake).
+set(POLANICA_FONT_LICENSE "${PROJECT_SOURCE_DIR}/third_party/debian/fonts-noto-mono.copyright")
+if(NOT EXISTS "${POLANICA_FONT_LICENSE}")
+    message(FATAL_ERROR "${POLANICA_FONT_LICENSE} is missing: run scripts/fetch-assets.sh")
+endif()
 install(CODE "
 set(POLANICA_DLL_USERS \"$<TARGET_FILE:polanica>;$<TARGET_FILE:app>;${_polanica_plugin_files}\")
 set(POLANICA_DLL_DIRS \"${POLANICA_WINDOWS_SDK}/bin;${_polanica_gcc_runtime};/usr/x86_64-w64-mingw32/lib\")
 set(POLANICA_SYSTEM_DLLS \"${POLANICA_WINE_SYSTEM_DLLS}\")
 set(POLANICA_OBJDUMP \"${POLANICA_MINGW_OBJDUMP}\")
 include(\"${CMAKE_CURRENT_LIST_DIR}/PolanicaRuntimeDlls.cmake\")
+set(POLANICA_QT_PLUGIN_FILES \"${_polanica_plugin_files}\")
+set(POLANICA_WINDOWS_SDK \"${POLANICA_WINDOWS_SDK}\")
+file(GLOB POLANICA_FONT_FILES \"${POLANICA_ASSETS_DIR}/fonts/*.ttf\")
+set(POLANICA_FONT_LICENSE \"${POLANICA_FONT_LICENSE}\")
+set(POLANICA_ICON_LICENSE \"${POLANICA_ASSETS_DIR}/icons/LICENSE\")
+set(POLANICA_FONT_NOTICE \"${PROJECT_SOURCE_DIR}/scripts/font-notice.py\")
+include(\"${CMAKE_CURRENT_LIST_DIR}/PolanicaLicenses.cmake\")
 ")
 
 set(CPACK_GENERATOR NSIS)
@@ -58,6 +81,8 @@ set(CPACK_NSIS_DISPLAY_NAME "ポラニカアプリ")
 set(CPACK_NSIS_MUI_ICON "${POLANICA_ICON_DIR}/polanica.ico")
 set(CPACK_NSIS_MUI_UNIICON "${POLANICA_ICON_DIR}/polanica.ico")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_POLANICA_WIZARD_DIR "${POLANICA_ICON_DIR}")
+set(CPACK_POLANICA_SIGN_SCRIPT "${POLANICA_SIGN_SCRIPT}")
 # Our own script: per-user, Japanese, data left alone (cmake/nsis/).
 list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")
 set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/nsis")

@@ -8,6 +8,7 @@
 #   POLANICA_SYSTEM_DLLS    a folder of Windows' own DLLs (Wine's), left out
 #   POLANICA_OBJDUMP        x86_64-w64-mingw32-objdump
 # A DLL that is neither found nor one of Windows' own stops the install.
+# Sets POLANICA_SHIPPED_DLLS to the DLLs installed.
 
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.25)
@@ -56,5 +57,7 @@ endwhile()
 
 list(REMOVE_DUPLICATES _install)
 file(INSTALL ${_install} DESTINATION "${CMAKE_INSTALL_PREFIX}")
+# What shipped, for the licence texts (PolanicaLicenses.cmake).
+set(POLANICA_SHIPPED_DLLS ${_install})
 
 cmake_policy(POP)

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 #include <limits>
@@ -76,11 +77,11 @@ bool Win32Window::create(const QString &title, QPoint origin, QSize size)
     m_window = std::make_unique<QWidget>();
     m_window->setObjectName(u"polanicaWindow"_s);
     m_window->setWindowTitle(title);
-    // Geometry in logical pixels: the process is per-monitor DPI aware
-    // (PerMonitorV2, which Qt 6 sets on Windows and the manifest declares),
-    // and Qt scales the geometry by the DPI of the window's screen, so the
-    // window lands at origin × DPI/96 with size × DPI/96 physical pixels.
-    if (QScreen *screen = screenNearest(origin))
+    // Origin and size are the frame's, in logical pixels of the monitor
+    // nearest the origin. Until the native window exists its frame is not
+    // known: the client area stands there meanwhile.
+    QScreen *screen = screenNearest(origin);
+    if (screen)
         m_window->setScreen(screen);
     m_window->setGeometry(QRect(origin, size));
     m_window->installEventFilter(this);
@@ -93,6 +94,7 @@ bool Win32Window::create(const QString &title, QPoint origin, QSize size)
         m_window.reset();
         return false;
     }
+    placeFrame(screen, origin, size);
 
     NativeHost::setProgramIcon(handle);
     NativeHost::applyTitleBarTheme(handle);
@@ -106,6 +108,39 @@ bool Win32Window::show()
     const bool wasVisible = m_window->isVisible();
     m_window->show();
     return wasVisible;
+}
+
+void Win32Window::placeFrame(QScreen *screen, QPoint origin, QSize size)
+{
+    const WindowPlacement::Rect logical{origin.x(), origin.y(), size.width(), size.height()};
+    // The process is per-monitor DPI aware (PerMonitorV2, which Qt 6 sets on
+    // Windows and the manifest declares): Qt's device pixel ratio of the
+    // monitor is its DPI / 96.
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    const auto nativeOrigin = WindowPlacement::frame(logical, scale, {});
+    const auto workArea = NativeHost::workAreaNear(nativeOrigin.x, nativeOrigin.y);
+    const auto margins = NativeHost::frameMargins(m_window->winId());
+    if (workArea && margins) {
+        // Windows: the frame to the physical pixel. Qt places the client area
+        // in logical pixels, rounding each to whole physical ones; it is told
+        // the client area it will find, then the frame is placed exactly.
+        // When the window shows, Qt compares its own idea of the client area
+        // with Windows': both name the same logical rectangle.
+        const auto frame = WindowPlacement::frame(logical, scale, *workArea);
+        const QPoint screenOrigin = screen ? screen->geometry().topLeft() : QPoint();
+        const auto client = WindowPlacement::toLogical(WindowPlacement::client(frame, *margins), scale,
+                                                       screenOrigin.x(), screenOrigin.y());
+        m_window->setGeometry(client.x, client.y, client.width, client.height);
+        NativeHost::setFrameGeometry(m_window->winId(), frame);
+        return;
+    }
+    // Elsewhere through Qt, in logical pixels, with the frame the window
+    // manager reports (none before the window is mapped).
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const auto frame = WindowPlacement::frame(
+        logical, 1.0, {available.x(), available.y(), available.width(), available.height()});
+    const QMargins frameMargins = m_window->windowHandle() ? m_window->windowHandle()->frameMargins() : QMargins();
+    m_window->setGeometry(QRect(frame.x, frame.y, frame.width, frame.height).marginsRemoved(frameMargins));
 }
 
 void Win32Window::setChildContent(QWidget *content)

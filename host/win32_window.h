@@ -10,6 +10,7 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+class QScreen;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -32,10 +33,11 @@ public:
     ~Win32Window() override;
     Q_DISABLE_COPY_MOVE(Win32Window)
 
-    // Creates the window, not yet visible, titled `title`, at `origin` with
-    // `size`, both in logical pixels of the monitor nearest `origin`. Any
-    // previous window is destroyed first. Returns true when the window exists
-    // and onCreate() succeeded.
+    // Creates the window, not yet visible, titled `title`, its frame (title
+    // bar and borders included) at `origin` with `size`, both in logical
+    // pixels of the monitor nearest `origin`, and never larger than that
+    // monitor's work area. Any previous window is destroyed first. Returns
+    // true when the window exists and onCreate() succeeded.
     bool create(const QString &title, QPoint origin, QSize size);
 
     // Shows the window; returns whether it was visible before.
@@ -71,6 +73,7 @@ protected:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    void placeFrame(QScreen *screen, QPoint origin, QSize size);
     // The window went away after a close (WM_DESTROY in Win32 terms).
     void handleDestroyed();
 

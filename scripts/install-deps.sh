@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libfontconfig-dev
+  libsodium-dev libxlsxwriter-dev libpq-dev postgresql
+  osslsigncode p7zip-full
   nlohmann-json3-dev
   libcairo2-dev libharfbuzz-dev libfreetype-dev
   libbenchmark-dev

@@ -14,6 +14,7 @@
 #include "widgets/navigation_stack.h"
 #include "widgets/progress_spinner.h"
 #include "widgets/section_card.h"
+#include "widgets/text_composition.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -168,6 +169,8 @@ void InterviewPage::refresh()
 
 void InterviewPage::_syncToData()
 {
+    // Text still being composed belongs to the answers copied.
+    TextComposition::commitWithin(this);
     const std::string before = InterviewChanges::answersText(m_record);
     writeForm(m_record);
     if (InterviewChanges::answersText(m_record) != before)

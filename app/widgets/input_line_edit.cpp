@@ -1,5 +1,7 @@
 #include "input_line_edit.h"
 
+#include "text_composition.h"
+
 #include "theme/app_colors.h"
 #include "theme/app_typography.h"
 
@@ -83,14 +85,22 @@ QVariant InputLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void InputLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    m_composing = !event->preeditString().isEmpty();
+    m_preedit = event->preeditString();
     QLineEdit::inputMethodEvent(event);
+}
+
+void InputLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    // What is being composed stays the user's when they leave the field.
+    TextComposition::commit(this);
+    QLineEdit::focusOutEvent(event);
 }
 
 void InputLineEdit::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
-    if (m_hint.isEmpty() || !text().isEmpty() || m_composing)
+    // No hint over the text being composed.
+    if (m_hint.isEmpty() || !text().isEmpty() || !m_preedit.isEmpty())
         return;
     QStyleOptionFrame option;
     initStyleOption(&option);

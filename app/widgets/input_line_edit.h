@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_export.h"
 #include "text_input_filter.h"
 
 #include <QLineEdit>
@@ -8,7 +9,7 @@
 // The single-line editor of the text fields: applies the input filters to
 // the user's edits (never to text set by the code), draws its hint in the
 // hint style, and reports the kind of Enter key it wants.
-class InputLineEdit final : public QLineEdit
+class POLANICA_APP_EXPORT InputLineEdit final : public QLineEdit
 {
     Q_OBJECT
 
@@ -31,6 +32,9 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // The input method's text being composed, shown but not yet the field's.
+    QString preeditText() const { return m_preedit; }
+
 Q_SIGNALS:
     // The filters refused an edit of the user's whole: the text stayed.
     void editRefused();
@@ -38,6 +42,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     class FilterValidator;
@@ -49,5 +54,5 @@ private:
     QString m_hint;
     Qt::EnterKeyType m_enterKeyType = Qt::EnterKeyDefault;
     bool m_settingFromCode = false;
-    bool m_composing = false;
+    QString m_preedit;
 };

@@ -1,8 +1,10 @@
 #include "input_text_edit.h"
 
+#include "text_composition.h"
 #include "theme/app_typography.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -131,6 +133,23 @@ void InputTextEdit::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void InputTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const bool hintShown = m_preedit.isEmpty();
+    m_preedit = event->preeditString();
+    QPlainTextEdit::inputMethodEvent(event);
+    // The hint goes while text is composed (the document is still empty).
+    if (hintShown != m_preedit.isEmpty())
+        viewport()->update();
+}
+
+void InputTextEdit::focusOutEvent(QFocusEvent *event)
+{
+    // What is being composed stays the user's when they leave the field.
+    TextComposition::commit(this);
+    QPlainTextEdit::focusOutEvent(event);
+}
+
 // Qt 6.4 reads the first format of what is pasted or dropped without looking
 // whether there is one, and crashes on an empty clipboard (Ctrl+V with
 // nothing copied). Nothing without a format is taken.
@@ -193,7 +212,7 @@ void InputTextEdit::updateHeight()
 void InputTextEdit::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (m_hint.isEmpty() || !document()->isEmpty())
+    if (m_hint.isEmpty() || !document()->isEmpty() || !m_preedit.isEmpty())
         return;
     QPainter painter(viewport());
     painter.setFont(AppTypography::font(AppTypography::hint));

@@ -37,6 +37,9 @@ public:
     void setTextFromCode(const QString &text);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // The input method's text being composed, shown but not yet the field's.
+    QString preeditText() const { return m_preedit; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -55,6 +58,8 @@ protected:
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -68,6 +73,7 @@ private:
     QList<TextInputFilter> m_filters;
     QString m_acceptedText;
     QString m_hint;
+    QString m_preedit;
     Qt::EnterKeyType m_enterKeyType = Qt::EnterKeyReturn;
     int m_visibleLines;
     bool m_settingFromCode = false;

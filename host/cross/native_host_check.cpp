@@ -15,6 +15,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     NativeHost::enableNonClientDpiScaling(window);
     NativeHost::applyTitleBarTheme(window);
     NativeHost::setProgramIcon(window);
+    if (const auto margins = NativeHost::frameMargins(window))
+        (void)WindowPlacement::client({10, 10, 1280, 720}, *margins);
+    if (const auto work = NativeHost::workAreaNear(10, 10))
+        NativeHost::setFrameGeometry(window, WindowPlacement::frame({10, 10, 1280, 720}, 1.5, *work));
     MSG message{};
     const NativeHost::NativeMessage kind = NativeHost::classifyMessage(&message);
     if (com)

@@ -1,9 +1,15 @@
 // Draws the program icon from its vector design into a Windows .ico file with
-// the seven sizes the shell asks for. Used by the build; not shipped.
+// the seven sizes the shell asks for and, when given a folder, the picture of
+// the installer's welcome and finish pages at each display scale
+// (wizard-<percent>.bmp: 164 × 314 pixels at 100 %, the icon on the app's
+// colours), so the installer never stretches a picture. Used by the build;
+// not shipped.
 //
-// Usage: make_icon <design.svg> <output.ico>
+// Usage: make_icon <design.svg> <output.ico> [<wizard folder>]
 
 #include <QBuffer>
+#include <QDir>
+#include <QLinearGradient>
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>
@@ -17,6 +23,8 @@
 namespace {
 
 constexpr std::array kSizes = {16, 24, 32, 48, 64, 128, 256};
+// The display scales Windows offers, in percent.
+constexpr std::array kWizardScales = {100, 125, 150, 175, 200, 250, 300};
 
 QImage render(QSvgRenderer &design, int size)
 {
@@ -60,12 +68,31 @@ QByteArray pngEntry(const QImage &image)
     return data;
 }
 
+// The installer's side picture at `percent`: the app's light surface
+// turning into its primary container, the icon above the middle.
+bool writeWizardPicture(QSvgRenderer &design, int percent, const QString &path)
+{
+    const QSize size(164 * percent / 100, 314 * percent / 100);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient background(0, 0, 0, size.height());
+    background.setColorAt(0, QColor(0xF5, 0xFA, 0xFC));
+    background.setColorAt(1, QColor(0xA9, 0xED, 0xFF));
+    painter.fillRect(image.rect(), background);
+    const int icon = 96 * percent / 100;
+    design.render(&painter, QRectF((size.width() - icon) / 2.0, size.height() * 0.3, icon, icon));
+    painter.end();
+    // 24 bits a pixel, which every Windows loads.
+    return image.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: make_icon <design.svg> <output.ico>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: make_icon <design.svg> <output.ico> [<wizard folder>]\n", stderr);
         return 2;
     }
     QSvgRenderer design(QString::fromLocal8Bit(argv[1]));
@@ -98,6 +125,16 @@ int main(int argc, char **argv)
     if (!file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size()) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
         return 1;
+    }
+    if (argc == 4) {
+        const QDir folder(QString::fromLocal8Bit(argv[3]));
+        for (const int percent : kWizardScales) {
+            const QString path = folder.filePath(QStringLiteral("wizard-%1.bmp").arg(percent));
+            if (!writeWizardPicture(design, percent, path)) {
+                std::fprintf(stderr, "make_icon: cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
     }
     return 0;
 }

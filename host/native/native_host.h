@@ -5,7 +5,10 @@
 // function has a Win32 implementation (native_host_win32.cpp) and a POSIX one
 // (native_host_posix.cpp) that does nothing or the obvious equivalent.
 
+#include "window_placement.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,19 @@ void enableNonClientDpiScaling(WindowHandle window);
 // "AppsUseLightTheme" is 0). Returns false, changing nothing, when the setting
 // cannot be read or applied.
 bool applyTitleBarTheme(WindowHandle window);
+
+// The work area (the monitor less the taskbar) of the monitor nearest the
+// point, in physical pixels; nothing where the system has no such call.
+std::optional<WindowPlacement::Rect> workAreaNear(int x, int y);
+
+// The widths of the window's frame (title bar and borders) in physical
+// pixels; nothing where the system has no such call.
+std::optional<WindowPlacement::Margins> frameMargins(WindowHandle window);
+
+// Moves and sizes the window's frame, title bar and borders included, in
+// physical pixels, without showing or activating it. Returns false where the
+// system has no such call (the caller places the window through Qt).
+bool setFrameGeometry(WindowHandle window, const WindowPlacement::Rect &frame);
 
 // Sets the window's large and small icons from the program's icon group 101.
 void setProgramIcon(WindowHandle window);

@@ -39,6 +39,21 @@ bool applyTitleBarTheme(WindowHandle)
     return false;
 }
 
+std::optional<WindowPlacement::Rect> workAreaNear(int, int)
+{
+    return std::nullopt;
+}
+
+std::optional<WindowPlacement::Margins> frameMargins(WindowHandle)
+{
+    return std::nullopt;
+}
+
+bool setFrameGeometry(WindowHandle, const WindowPlacement::Rect &)
+{
+    return false;
+}
+
 void setProgramIcon(WindowHandle) { }
 
 NativeMessage classifyMessage(const void *)

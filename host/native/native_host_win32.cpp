@@ -157,6 +157,37 @@ bool applyTitleBarTheme(WindowHandle window)
     return SUCCEEDED(DwmSetWindowAttribute(toHwnd(window), kUseImmersiveDarkMode, &value, sizeof(value)));
 }
 
+std::optional<WindowPlacement::Rect> workAreaNear(int x, int y)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const HMONITOR monitor = MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoW(monitor, &info))
+        return std::nullopt;
+    const RECT &work = info.rcWork;
+    return WindowPlacement::Rect{work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+std::optional<WindowPlacement::Margins> frameMargins(WindowHandle window)
+{
+    const HWND hwnd = toHwnd(window);
+    RECT frame{};
+    RECT client{};
+    if (!GetWindowRect(hwnd, &frame) || !GetClientRect(hwnd, &client))
+        return std::nullopt;
+    POINT topLeft{0, 0};
+    ClientToScreen(hwnd, &topLeft);
+    return WindowPlacement::Margins{topLeft.x - frame.left, topLeft.y - frame.top,
+                                    frame.right - (topLeft.x + client.right), frame.bottom - (topLeft.y + client.bottom)};
+}
+
+bool setFrameGeometry(WindowHandle window, const WindowPlacement::Rect &frame)
+{
+    return SetWindowPos(toHwnd(window), nullptr, frame.x, frame.y, frame.width, frame.height,
+                        SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE)
+        != FALSE;
+}
+
 void setProgramIcon(WindowHandle window)
 {
     const HWND hwnd = toHwnd(window);

@@ -65,9 +65,11 @@ run_and_close() {
 run_and_close "10,10 1280x720" -- --unused '家づくり' ''
 echo "ok: window at 10,10 1280x720 closed with exit code 0"
 
-# A monitor at 144 DPI (scale 1.5): the same logical geometry in physical pixels.
-run_and_close "15,15 1920x1080" QT_SCALE_FACTOR=1.5 --
-echo "ok: at scale 1.5 the window is at 15,15 1920x1080"
+# A monitor at 144 DPI (scale 1.5): the same logical geometry in physical
+# pixels, 15,15 1920x1080, which this 1920 × 1080 screen has no room for:
+# shrunk to end at its edges.
+run_and_close "15,15 1905x1065" QT_SCALE_FACTOR=1.5 --
+echo "ok: at scale 1.5 the window is at 15,15, shrunk to 1905x1065 on a 1920x1080 screen"
 
 # Without data/ beside it the program exits with 1 and never shows a window.
 mkdir "$work/bare"

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "native_host.h"
 #include "title_bar_theme.h"
+#include "window_placement.h"
 
 #include <QTest>
 
@@ -19,6 +20,17 @@ Q_DECLARE_METATYPE(Strings)
 Q_DECLARE_METATYPE(WideStrings)
 Q_DECLARE_METATYPE(OptionalValue)
 Q_DECLARE_METATYPE(OptionalDark)
+Q_DECLARE_METATYPE(WindowPlacement::Rect)
+
+namespace QTest {
+template<>
+char *toString(const WindowPlacement::Rect &r)
+{
+    const QByteArray text = QByteArray::number(r.x) + ',' + QByteArray::number(r.y) + ' '
+        + QByteArray::number(r.width) + 'x' + QByteArray::number(r.height);
+    return qstrdup(text.constData());
+}
+} // namespace QTest
 
 class TestHostNative final : public QObject
 {
@@ -32,6 +44,8 @@ private Q_SLOTS:
     void posixEntryArgumentsPassThrough();
     void darkModeFor_data();
     void darkModeFor();
+    void windowFrame_data();
+    void windowFrame();
 };
 
 void TestHostNative::toUtf8_data()
@@ -108,6 +122,41 @@ void TestHostNative::darkModeFor()
     QFETCH(OptionalValue, appsUseLightTheme);
     QFETCH(OptionalDark, expected);
     QCOMPARE(TitleBarTheme::darkModeFor(appsUseLightTheme), expected);
+}
+
+
+void TestHostNative::windowFrame_data()
+{
+    using R = WindowPlacement::Rect;
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<R>("workArea");
+    QTest::addColumn<R>("expected");
+
+    const R fullHd{0, 0, 1920, 1040};
+    QTest::newRow("100 %, fits") << 1.0 << fullHd << R{10, 10, 1280, 720};
+    QTest::newRow("150 %, room for it") << 1.5 << R{0, 0, 2560, 1400} << R{15, 15, 1920, 1080};
+    QTest::newRow("150 % on full HD: shrunk to the work area") << 1.5 << fullHd << R{15, 15, 1905, 1025};
+    QTest::newRow("200 % on full HD") << 2.0 << fullHd << R{20, 20, 1900, 1020};
+    QTest::newRow("125 %: truncated") << 1.25 << fullHd << R{12, 12, 1600, 900};
+    QTest::newRow("small screen") << 1.0 << R{0, 0, 1024, 728} << R{10, 10, 1014, 718};
+    QTest::newRow("taskbar at the top and left: origin moved onto the work area")
+        << 1.0 << R{60, 48, 1860, 1032} << R{60, 48, 1280, 720};
+    QTest::newRow("monitor right of the primary one") << 1.0 << R{1920, 0, 1920, 1040} << R{1920, 10, 1280, 720};
+    QTest::newRow("no work area known") << 1.5 << R{} << R{15, 15, 1920, 1080};
+}
+
+void TestHostNative::windowFrame()
+{
+    QFETCH(double, scale);
+    QFETCH(WindowPlacement::Rect, workArea);
+    QFETCH(WindowPlacement::Rect, expected);
+    const WindowPlacement::Rect frame = WindowPlacement::frame({10, 10, 1280, 720}, scale, workArea);
+    QCOMPARE(frame, expected);
+    if (workArea.width > 0) {
+        QVERIFY(frame.x >= workArea.x && frame.y >= workArea.y);
+        QVERIFY(frame.x + frame.width <= workArea.x + workArea.width);
+        QVERIFY(frame.y + frame.height <= workArea.y + workArea.height);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHostNative)

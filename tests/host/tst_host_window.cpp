@@ -96,8 +96,15 @@ void TestHostWindow::windowShowsOnlyAfterFirstFrame()
     QCOMPARE(view->objectName(), u"fakeRoot"_s);
     QCOMPARE(view->parentWidget(), top);
     QCOMPARE(top->windowTitle(), kTitle);
-    QCOMPARE(top->geometry(), QRect(kOrigin, kSize));
-    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), kSize));
+    // Origin and size are the frame's (the offscreen platform's is 2 pixels
+    // wide); its screen is narrower than the window: shrunk to the work area.
+    const QRect workArea = top->screen()->availableGeometry();
+    const QRect expected(kOrigin, kSize.boundedTo(QSize(workArea.right() + 1 - kOrigin.x(),
+                                                         workArea.bottom() + 1 - kOrigin.y())));
+    QVERIFY(expected.size() != kSize);
+    QCOMPARE(top->frameGeometry(), expected);
+    QVERIFY(top->geometry() != top->frameGeometry());
+    QCOMPARE(view->geometry(), top->rect());
     QVERIFY(top->internalWinId() != 0);
     QVERIFY(!top->isVisible());
 

@@ -18,6 +18,12 @@
 // a user would, waiting on conditions rather than on time.
 namespace GuiTest {
 
+// How long a wait for what the window shows may take before it fails. The
+// waits end as soon as it shows, so only a fault costs this; QtTest's own
+// 5 s were too short for a slow or busy machine (the Windows tests under
+// Wine beside other builds).
+inline constexpr int kWaitMs = 60000;
+
 // The dialog open on top in `window`, or nullptr.
 inline AppDialog *openDialog(const QWidget *window)
 {
@@ -34,12 +40,14 @@ inline AppDialog *openDialog(const QWidget *window)
 inline AppDialog *waitForDialog(const QWidget *window, const QString &title)
 {
     AppDialog *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        AppDialog *dialog = openDialog(window);
-        if (dialog && dialog->title() == title)
-            found = dialog;
-        return found != nullptr;
-    });
+    (void)QTest::qWaitFor(
+        [&] {
+            AppDialog *dialog = openDialog(window);
+            if (dialog && dialog->title() == title)
+                found = dialog;
+            return found != nullptr;
+        },
+        kWaitMs);
     return found;
 }
 
@@ -87,7 +95,7 @@ inline bool answer(AppDialog *dialog, const QString &text)
     if (!button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
-    return QTest::qWaitFor([dialog] { return !dialog->isVisible(); });
+    return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kWaitMs);
 }
 
 // A click on the veil beside the dialog, where a tap outside lands.
@@ -109,7 +117,7 @@ inline QStringList snackTexts(const QWidget *anchor)
 
 inline bool waitForSnack(const QWidget *anchor, const QString &text)
 {
-    return QTest::qWaitFor([&] { return snackTexts(anchor).contains(text); });
+    return QTest::qWaitFor([&] { return snackTexts(anchor).contains(text); }, kWaitMs);
 }
 
 // Runs every event posted so far (and those they post in turn, `rounds`
@@ -120,7 +128,7 @@ inline void flushEvents(int rounds = 3)
         bool reached = false;
         QObject marker;
         QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
-        (void)QTest::qWaitFor([&reached] { return reached; });
+        (void)QTest::qWaitFor([&reached] { return reached; }, kWaitMs);
     }
 }
 

@@ -14,7 +14,8 @@ poll() {
   done
 }
 
-# A private Xvfb server, exported as DISPLAY.
+# A private Xvfb server, exported as DISPLAY; XVFB_SCREEN sets its screen
+# (1920x1080x24 unless given).
 #
 # Tests that start servers run side by side. Xvfb's own choice of display
 # (-displayfd) takes no lock file, so two servers starting at once are kept
@@ -40,7 +41,7 @@ start_xvfb() {
     trap 'xvfb_ready=1' USR1
     # The server must not inherit the lock's descriptor, or it would hold
     # the lock for its whole life.
-    (trap '' USR1; exec Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp \
+    (trap '' USR1; exec Xvfb ":$display" -screen 0 "${XVFB_SCREEN:-1920x1080x24}" -nolisten tcp \
       >"$work/xvfb.log" 2>&1 {lock_fd}>&-) &
     xvfb_pid=$!
     poll 20 xvfb_settled "$display" || true
@@ -76,3 +77,25 @@ stop_xvfb() {
   xvfb_pid=
 }
 xvfb_ended() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
+
+# A fresh Wine prefix of the test's own, $work/prefix, exported as
+# WINEPREFIX with the settings the tests run Wine with: no debug output, no
+# Mono or Gecko prompts, no shortcuts copied into the host's menus, a UTF-8
+# locale (Wine makes Unix file names in the locale's character set, and a
+# Japanese one needs UTF-8), and crashes reported in the output, not behind
+# a dialog that keeps the program running.
+fresh_wine_prefix() {
+  export LC_ALL=C.UTF-8 WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  unset LANGUAGE
+  wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
+  wineserver -w
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
+    || fail "could not turn Wine's crash dialog off"
+}
+
+# Ends everything running in that prefix and waits until it has.
+end_wine_prefix() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$work/prefix" timeout 30 wineserver -w 2>/dev/null || true
+}

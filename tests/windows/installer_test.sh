@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a prefix of its own with nothing on
 # its DLL path, as on a Windows without Qt or MinGW:
-#  - cpack makes polanica-<version>-setup.exe;
+#  - cpack makes polanica-<version>-setup.exe, unsigned; unpacked (7-Zip
+#    reads NSIS installers), it carries the licence text of every component
+#    it ships, each the file it was taken from (check_licences.py);
 #  - a silent install (/S) puts the program under %LOCALAPPDATA%\Programs,
-#    a Start-menu shortcut and an entry among the installed programs;
+#    its licences, Start-menu shortcuts to the program and to the licences,
+#    and an entry among the installed programs with the installed size;
 #  - the installed program shows its window "ポラニカアプリ", closes with exit
 #    code 0, and exits with 1 without a window when its library is missing;
 #  - a silent uninstall removes all of it but the user's data in %APPDATA%.
 #
-# Usage: installer_test.sh <Windows build folder>
+# Usage: installer_test.sh <Windows build folder> <Windows SDK> <source folder>
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+# Japanese names (the Start-menu shortcut) need a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
+sdk=$2
+source_dir=$3
 title='ポラニカアプリ'
 
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  end_wine_prefix
   stop_xvfb
   rm -rf "$work"
 }
@@ -56,26 +63,26 @@ setup=$(ls "$work/package"/polanica-*-setup.exe 2>/dev/null | head -n1)
 [ -n "$setup" ] || fail "no polanica-<version>-setup.exe: $(tail -n 30 "$work/cpack.log")"
 echo "$(basename "$setup"): $(( $(stat -c %s "$setup") / 1024 / 1024 )) MB"
 
+step "the licences inside the installer"
+7z x -y -o"$work/unpacked" "$setup" >"$work/7z.log" 2>&1 || fail "7z could not open the installer: $(tail -n 20 "$work/7z.log")"
+python3 "$(dirname "${BASH_SOURCE[0]}")/check_licences.py" "$work/unpacked" "$sdk" "$source_dir"
+# Built without a certificate: nothing is signed.
+if osslsigncode verify -in "$setup" >/dev/null 2>&1 || osslsigncode verify -in "$work/unpacked/polanica.exe" >/dev/null 2>&1; then
+  fail "an unsigned build carries a signature"
+fi
+
 start_xvfb
 
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko prompts, and no shortcuts copied into the host's menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH
 step "a fresh Wine prefix"
-wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -n 20 "$work/wineboot.log")"
-wineserver -w
-# A crash ends the program with Wine's report in its output, not behind a
-# dialog that keeps it running.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 \
-  || fail "could not turn Wine's crash dialog off"
+fresh_wine_prefix
 
 user=$(id -un)
 home="$WINEPREFIX/drive_c/users/$user"
 installed="$home/AppData/Local/Programs/Polanica"
 installed_windows="C:\\users\\$user\\AppData\\Local\\Programs\\Polanica"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$title.lnk"
+licence_shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$title ライセンス.lnk"
 data="$home/AppData/Roaming/Soramine/Polanica"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Soramine.Polanica'
 
@@ -88,7 +95,17 @@ for f in polanica.exe uninstall.exe data/app.dll data/assets/fonts/NotoSansJP-Re
   [ -f "$installed/$f" ] || fail "not installed: $f"
 done
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+[ -f "$licence_shortcut" ] || fail "no Start-menu shortcut to the licences"
+cmp -s "$installed/licenses/THIRD-PARTY-NOTICES.txt" "$work/unpacked/licenses/THIRD-PARTY-NOTICES.txt" \
+  || fail "the licences are not installed"
+grep -qa "licenses.THIRD-PARTY-NOTICES.txt" "$licence_shortcut" || fail "the licence shortcut does not lead to the licences"
 wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -qi "uninstall.exe" || fail "no entry among the installed programs"
+# The installed size, in KB, as the list of installed programs shows it.
+size=$(wine reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ {print $3}')
+[ -n "$size" ] || fail "the entry among the installed programs has no size"
+actual=$(du -sk "$installed" | cut -f1)
+(( size > actual * 9 / 10 && size < actual * 11 / 10 )) || fail "EstimatedSize $((size)) KB, the folder holds $actual KB"
+echo "installed size: $((size)) KB (the folder: $actual KB)"
 
 visible_window() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1; }
 exited() { ! kill -0 "$app_pid" 2>/dev/null; }
@@ -122,6 +139,7 @@ wine "$installed_windows\\uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail 
 wineserver -w
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | head -n 20)"
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left"
+[ ! -e "$licence_shortcut" ] || fail "the Start-menu shortcut to the licences is left"
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "the entry among the installed programs is left"; fi
 [ -f "$data/kept-by-the-uninstaller" ] || fail "the uninstaller removed the user's data"
 echo "ok: installed, started, closed with 0, 1 without its library, uninstalled; the user's data kept"
