@@ -522,6 +522,11 @@ void TestPdfLayout::hostileRecordsStayOnThePage_data()
         record.otherMemo = u"　"_s.repeated(100'000) + u"メモ"_s;
         return record;
     }) << u"おわり"_s;
+    // Characters a PDF's text may not hold (noncharacters, a lone surrogate)
+    // are drawn and copied out as U+FFFD, never failing the document.
+    QTest::newRow("noncharacters and lone surrogates") << std::function([] {
+        return withEveryField(u"前\uFDD5中\uFFFE"_s + QChar(0xD800) + u"後"_s + QString::fromUcs4(U"\U0001FFFF") + u"おわり"_s);
+    }) << u"前\uFFFD中\uFFFD"_s;
     QTest::newRow("a 20,000-character address") << std::function([] {
         HearingFormData record = sample(u"saved_hearing_full.json"_s);
         record.email = u"taro@"_s + repeated(u"example-"_s, 20'000) + u".jp"_s;

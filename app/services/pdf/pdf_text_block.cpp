@@ -21,7 +21,9 @@ bool isControl(char32_t c)
     return c != U'\t' && QChar::category(c) == QChar::Other_Control;
 }
 
-// Calls `visit` with every code point of `text`; a lone surrogate is U+FFFD.
+// Calls `visit` with every code point of `text`; a lone surrogate is U+FFFD,
+// and so is a noncharacter (U+FDD0..U+FDEF, U+xxFFFE/F), which a PDF's text
+// may not hold: cairo refuses the whole document otherwise.
 template <typename Visit>
 void forEachCodePoint(QStringView text, Visit visit)
 {
@@ -33,6 +35,8 @@ void forEachCodePoint(QStringView text, Visit visit)
         } else if (QChar::isSurrogate(c)) {
             c = 0xFFFD;
         }
+        if (QChar::isNonCharacter(c))
+            c = 0xFFFD;
         visit(c);
     }
 }
