@@ -323,6 +323,8 @@ void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<vo
     }
     auto *scroll = new FittingScrollArea;
     scroll->setObjectName(u"draftChoiceScroll"_s);
+    // Tab goes to its entries, each brought into view; the list itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

@@ -14,6 +14,7 @@
 #include "widgets/navigation_stack.h"
 #include "widgets/progress_spinner.h"
 #include "widgets/section_card.h"
+#include "widgets/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -127,6 +128,16 @@ void InterviewPage::showEvent(QShowEvent *event)
         AppAccessibility::nameSharedLabelsByCard(this);
     }
     PageScaffold::showEvent(event);
+}
+
+QWidget *InterviewPage::firstFocus() const
+{
+    if (!m_sections.isEmpty()) {
+        const QList<QWidget *> stops = TabOrder::stops(m_sections.constFirst());
+        if (!stops.isEmpty())
+            return stops.constFirst();
+    }
+    return PageScaffold::firstFocus();
 }
 
 void InterviewPage::setNextCaption(const QString &caption)

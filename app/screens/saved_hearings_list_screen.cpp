@@ -31,6 +31,7 @@
 #include "widgets/saved_answers_table.h"
 #include "widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -281,6 +282,10 @@ void SavedHearingsListScreen::load(Progress progress)
             newTopRow >= 0 ? m_table->verticalHeader()->sectionPosition(newTopRow) + intoTopRow : scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         showFilterResult();
+        // Opened while the rows were read, the page held the focus itself:
+        // now the search has it.
+        if (const QWidget *focus = QApplication::focusWidget(); isVisible() && (!focus || focus == this))
+            focusFirstControl();
         if (recheck)
             reloadIfChanged();
     });
@@ -547,6 +552,9 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         listLayout->addWidget(card);
     }
     auto *scroll = new BoundedScrollArea(kAttachmentsMaxHeight);
+    // Tab goes to the cards' buttons, each brought into view; the list itself
+    // is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

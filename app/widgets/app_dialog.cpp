@@ -5,6 +5,8 @@
 #include "balanced_label.h"
 #include "dialog_scrim.h"
 #include "navigation_stack.h"
+#include "page_scaffold.h"
+#include "tab_order.h"
 #include "theme/app_colors.h"
 #include "theme/app_typography.h"
 
@@ -32,10 +34,13 @@ constexpr int kVerticalInset = 24;
 constexpr int kActionSpacing = 8;
 const QMargins kDefaultContentMargins(kPadding, 16, kPadding, kPadding);
 
-bool takesTabFocus(const QWidget *widget)
+PageScaffold *pageOf(QWidget *anchor)
 {
-    return widget->isVisibleTo(widget->window()) && widget->isEnabled()
-           && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    for (QWidget *w = anchor; w; w = w->parentWidget()) {
+        if (auto *page = qobject_cast<PageScaffold *>(w))
+            return page;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -43,6 +48,7 @@ bool takesTabFocus(const QWidget *widget)
 AppDialog::AppDialog(QWidget *anchor)
     : QDialog(new DialogScrim(anchor->window()))
     , m_scrim(static_cast<DialogScrim *>(parentWidget()))
+    , m_page(pageOf(anchor))
     , m_layout(new QVBoxLayout(this))
     , m_title(new BalancedLabel(QString(), this))
     , m_contentHolder(new QWidget(this))
@@ -202,8 +208,13 @@ void AppDialog::done(int result)
     QDialog::done(result);
     // The answer may have opened another dialog, which holds the focus now
     // and keeps the page below disabled: then the page waits for it.
-    if (previousFocus && previousFocus->isVisible() && previousFocus->isEnabled())
+    if (previousFocus && previousFocus->isVisible() && previousFocus->isEnabled()) {
         previousFocus->setFocus(Qt::OtherFocusReason);
+    } else if (m_page && m_page->isVisible() && m_page->isEnabled()) {
+        // What had the focus went with the answer (a deleted row's button):
+        // the page's first control takes it.
+        m_page->focusFirstControl();
+    }
     // One dialog, one answer: the scrim takes the dialog with it.
     m_scrim->deleteLater();
 }
@@ -279,18 +290,13 @@ void AppDialog::mouseReleaseEvent(QMouseEvent *event)
 
 bool AppDialog::focusNextPrevChild(bool next)
 {
-    // Tab cycles through the dialog only; the page below is out of reach.
+    // Tab goes round the dialog only, in the order on screen; the page below
+    // is out of reach.
     QWidget *current = QApplication::focusWidget();
     if (!current || !isAncestorOf(current))
         current = this;
-    QWidget *candidate = current;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != this && isAncestorOf(candidate) && takesTabFocus(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate && candidate != current);
+    if (QWidget *candidate = TabOrder::next(this, current, next))
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -367,15 +373,34 @@ void AppDialog::focusFirstChild()
     QWidget *current = QApplication::focusWidget();
     if (current && isAncestorOf(current))
         return;
-    // A field takes the focus at once, ready for typing; otherwise no action
-    // looks chosen before the user chooses it.
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && takesTabFocus(w) && w->testAttribute(Qt::WA_InputMethodEnabled)) {
-            w->setFocus(Qt::PopupFocusReason);
-            return;
+    // Ready for the answer: a field takes the focus, ready for typing; else
+    // the first thing to choose in the content (a list's entry); else the
+    // action Enter answers with, so that the focus and Enter agree.
+    const QList<QWidget *> stops = TabOrder::stops(this);
+    QWidget *target = nullptr;
+    for (QWidget *stop : stops) {
+        if (stop->testAttribute(Qt::WA_InputMethodEnabled)) {
+            target = stop;
+            break;
         }
     }
-    // The dialog itself keeps the keys (Escape, Tab) from the page below.
+    for (qsizetype i = 0; !target && i < stops.size(); ++i) {
+        if (m_contentHolder->isAncestorOf(stops.at(i)))
+            target = stops.at(i);
+    }
+    for (qsizetype i = 0; !target && i < stops.size(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(stops.at(i));
+        if (button && button->isDefault())
+            target = button;
+    }
+    if (!target && !stops.isEmpty())
+        target = stops.constFirst();
+    if (target) {
+        target->setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    // Nothing to choose: the dialog itself keeps the keys (Escape, Tab) from
+    // the page below.
     setFocusPolicy(Qt::StrongFocus);
     setFocus(Qt::PopupFocusReason);
 }

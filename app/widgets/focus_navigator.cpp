@@ -1,14 +1,20 @@
 #include "focus_navigator.h"
 
+#include "app_dialog.h"
 #include "focus_ring.h"
 #include "hover_refresh.h"
+#include "navigation_stack.h"
+#include "tab_order.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace {
 
@@ -24,6 +30,46 @@ bool isEnterKey(const QKeyEvent *event)
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return modifiers == Qt::NoModifier && !event->isAutoRepeat();
+}
+
+// A control that takes Tab as input rather than as a move: a text editor
+// that types it, a view that moves its cell with it.
+bool keepsTab(const QWidget *widget)
+{
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->tabChangesFocus() && !plain->isReadOnly();
+    if (auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->tabChangesFocus() && !rich->isReadOnly();
+    if (auto *view = qobject_cast<const QAbstractItemView *>(widget))
+        return view->tabKeyNavigation();
+    return false;
+}
+
+// Where Tab goes round: the dialog the focus is in, else the window of the
+// pages; none for other windows (a file dialog, a menu), which keep Qt's
+// own order.
+const QWidget *tabScope(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (qobject_cast<AppDialog *>(w))
+            return w;
+    }
+    QWidget *window = focus->window();
+    return window->findChild<NavigationStack *>() ? window : nullptr;
+}
+
+// The item view whose viewport holds `widget` among its cell widgets.
+QAbstractItemView *cellViewOf(const QWidget *widget, QWidget **cell)
+{
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        auto *view = parent ? qobject_cast<QAbstractItemView *>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent) {
+            *cell = const_cast<QWidget *>(w);
+            return view;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -61,6 +107,13 @@ void FocusNavigator::ensureVisible(QWidget *first, QWidget *last)
 {
     if (!first || !last)
         return;
+    // A button in a table's cell: the view brings its row in.
+    QWidget *cell = nullptr;
+    if (QAbstractItemView *view = cellViewOf(first, &cell)) {
+        const QModelIndex index = view->indexAt(cell->geometry().center());
+        if (index.isValid())
+            view->scrollTo(index);
+    }
     QWidget *from = first;
     QWidget *to = last;
     for (QWidget *w = first->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
@@ -97,6 +150,8 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
                 updateRing();
             }
         }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && moveByTab(watched, key))
+            return true;
         // Enter presses a focused button, as Space does; the key goes to the
         // focused widget first, which is where the filter sees it.
         auto *button = qobject_cast<QAbstractButton *>(watched);
@@ -123,6 +178,24 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FocusNavigator::moveByTab(QObject *watched, const QKeyEvent *key)
+{
+    // Seen as the focused control gets the key, before it can pass it on.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || watched != focus || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || keepsTab(focus))
+        return false;
+    const QWidget *scope = tabScope(focus);
+    if (!scope)
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    QWidget *next = TabOrder::next(scope, focus, forward);
+    if (!next)
+        return false;
+    if (next != focus)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FocusNavigator::onFocusChanged(QWidget *old, QWidget *now)

@@ -8,10 +8,13 @@
 #include <QPointer>
 
 QT_BEGIN_NAMESPACE
+class QKeyEvent;
 class QWidget;
 QT_END_NAMESPACE
 
 // Keyboard use across the whole application, in one place:
+// - Tab and Shift+Tab visit the controls of a page or dialog in the order
+//   they stand on screen (TabOrder);
 // - the focused control is always scrolled into view, however it got the
 //   focus (Tab, Enter moving to the next field, a click on a half-hidden
 //   field, a page giving the focus to its first field);
@@ -45,6 +48,7 @@ protected:
 private:
     FocusNavigator();
 
+    bool moveByTab(QObject *watched, const QKeyEvent *key);
     void onFocusChanged(QWidget *old, QWidget *now);
     void updateRing();
 

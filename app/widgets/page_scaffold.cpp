@@ -2,14 +2,44 @@
 
 #include "app_bar.h"
 #include "hover_refresh.h"
+#include "tab_order.h"
 #include "theme/app_spacing.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page's scrolling column. Besides the arrows and Page Up/Down it takes
+// Home and End (with Ctrl too) to the start and end of the page, from
+// wherever they come that did not use them: the column itself, a button, a
+// label.
+class PageScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
+            && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+            QScrollBar *bar = verticalScrollBar();
+            bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            event->accept();
+            return;
+        }
+        QScrollArea::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *parent, Body body)
     : QWidget(parent)
@@ -36,13 +66,15 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
         return;
     }
 
-    m_scrollArea = new QScrollArea(this);
+    m_scrollArea = new PageScrollArea(this);
     m_scrollArea->setObjectName(u"pageScrollArea"_s);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page is read, not a place to stop when tabbing through controls.
-    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    // Where a page that is read holds the focus (firstFocus), but not a
+    // place to stop when tabbing through controls.
+    m_scrollArea->setFocusPolicy(Qt::ClickFocus);
+    m_scrollArea->setAccessibleName(title);
     layout->addWidget(m_scrollArea, 1);
 
     // One column at most kMaxColumnWidth wide, centred, so that a wide window
@@ -75,3 +107,34 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
 }
 
 PageScaffold::~PageScaffold() = default;
+
+QWidget *PageScaffold::firstFocus() const
+{
+    QWidget *body = m_scrollArea ? static_cast<QWidget *>(m_scrollArea)
+                                 : m_contentLayout->parentWidget();
+    const QList<QWidget *> stops = TabOrder::stops(body);
+    if (!stops.isEmpty() && isInView(stops.constFirst()))
+        return stops.constFirst();
+    return m_scrollArea ? static_cast<QWidget *>(m_scrollArea) : const_cast<PageScaffold *>(this);
+}
+
+bool PageScaffold::isInView(const QWidget *widget) const
+{
+    if (!widget || !m_scrollArea)
+        return widget != nullptr;
+    QWidget *viewport = m_scrollArea->viewport();
+    if (!viewport->isAncestorOf(widget))
+        return false;
+    const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    return viewport->rect().contains(shown);
+}
+
+void PageScaffold::focusFirstControl()
+{
+    QWidget *target = firstFocus();
+    if (!target)
+        return;
+    if (target->focusPolicy() == Qt::NoFocus)
+        target->setFocusPolicy(Qt::ClickFocus);
+    target->setFocus(Qt::OtherFocusReason);
+}

@@ -35,9 +35,24 @@ public:
     Q_DISABLE_COPY_MOVE(PageScaffold)
 
     AppBar *appBar() const { return m_appBar; }
+
+    // Gives the focus to firstFocus(). The navigation stack calls it when the
+    // page opens, and when it shows again without a control of its own to
+    // go back to; dialogs call it when what had the focus went with them.
+    virtual void focusFirstControl();
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
     // The page's scroll area; nullptr for a full-window body.
     QScrollArea *scrollArea() const { return m_scrollArea; }
+
+protected:
+    // The control a user starts with: the first one below the app bar when
+    // it shows without scrolling. A page that is read rather than filled in
+    // (no control in sight) gives its scrolling column, where the arrows,
+    // Page Up/Down, Home and End scroll and Tab goes on to the first
+    // control. Pages with fields give their first field.
+    virtual QWidget *firstFocus() const;
+    // Whether `widget` shows whole in the page's scroll area.
+    bool isInView(const QWidget *widget) const;
 
 private:
     AppBar *m_appBar = nullptr;
