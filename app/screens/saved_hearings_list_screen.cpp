@@ -511,6 +511,7 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         const QString path = paths.at(i);
         auto *card = new Card;
         card->setObjectName(u"attachmentCard-%1"_s.arg(i));
+        card->setAccessibleName(FilePath::basename(path));
         auto *layout = new QVBoxLayout(card);
         layout->setContentsMargins(16, 12, 16, 12);
         layout->setSpacing(4);

@@ -1,5 +1,6 @@
 #include "dropdown_box.h"
 
+#include "app_accessibility.h"
 #include "dropdown_menu_delegate.h"
 #include "hover_refresh.h"
 #include "theme/app_colors.h"
@@ -21,6 +22,8 @@ constexpr int kArrowEndInset = 12;
 DropdownBox::DropdownBox(QWidget *parent)
     : QComboBox(parent)
 {
+    // Its menu's entries are chosen by their accessible action.
+    AppAccessibility::installFactory();
     setProperty("variant", u"field"_s);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -343,9 +343,10 @@ QList<SavedAnswersTable::RowAction> SavedAnswersTable::rowActions(int row) const
     const int source = sourceRow(row);
     if (source < 0)
         return {};
+    // As the buttons stand on screen: the attachments' column first.
     if (m_model->entry(source).isDraft())
-        return {RowAction::Resume, RowAction::Attachments, RowAction::Delete};
-    return {RowAction::Edit, RowAction::Detail, RowAction::Attachments, RowAction::Delete};
+        return {RowAction::Attachments, RowAction::Resume, RowAction::Delete};
+    return {RowAction::Attachments, RowAction::Edit, RowAction::Detail, RowAction::Delete};
 }
 
 QString SavedAnswersTable::rowActionName(int row, RowAction action) const
