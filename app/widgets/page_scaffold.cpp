@@ -2,6 +2,8 @@
 
 #include "app_bar.h"
 #include "hover_refresh.h"
+#include "snack_bar.h"
+#include "snack_bar_host.h"
 #include "tab_order.h"
 #include "theme/app_spacing.h"
 
@@ -23,6 +25,20 @@ class PageScrollArea final : public QScrollArea
 {
 public:
     using QScrollArea::QScrollArea;
+
+    // Ends the view `inset` above the area's foot; what showed at the view's
+    // foot stays in sight, moving up with it (and back down after).
+    void setBottomInset(int inset)
+    {
+        const int change = inset - viewportMargins().bottom();
+        if (change == 0)
+            return;
+        QScrollBar *bar = verticalScrollBar();
+        const int before = bar->value();
+        setViewportMargins(0, 0, 0, inset);
+        if (isVisible())
+            bar->setValue(before + change);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -56,6 +72,7 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
 
     const QMargins padding =
         margins == Margins::Input ? AppSpacing::pagePadding() : AppSpacing::pagePaddingNoKeyboard();
+    m_padding = padding;
     if (body == Body::FullWindow) {
         auto *content = new QWidget(this);
         content->setObjectName(u"pageContent"_s);
@@ -127,6 +144,26 @@ bool PageScaffold::isInView(const QWidget *widget) const
         return false;
     const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
     return viewport->rect().contains(shown);
+}
+
+void PageScaffold::setBottomInset(int inset)
+{
+    inset = qMax(0, inset);
+    if (inset == m_bottomInset)
+        return;
+    m_bottomInset = inset;
+    if (m_scrollArea)
+        static_cast<PageScrollArea *>(m_scrollArea)->setBottomInset(inset);
+    else
+        m_contentLayout->setContentsMargins(m_padding + QMargins(0, 0, 0, inset));
+}
+
+void PageScaffold::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A page opened while a snack bar shows keeps clear of it too.
+    if (const SnackBarHost *host = SnackBarHost::find(window()))
+        setBottomInset(host->reservedHeight());
 }
 
 void PageScaffold::focusFirstControl()

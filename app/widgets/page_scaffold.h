@@ -40,6 +40,12 @@ public:
     // page opens, and when it shows again without a control of its own to
     // go back to; dialogs call it when what had the focus went with them.
     virtual void focusFirstControl();
+
+    // Room kept free at the foot of the page, where a snack bar stands: the
+    // page's column ends above it, what showed at the column's foot moving
+    // up with it, so the bar covers no control.
+    void setBottomInset(int inset);
+    int bottomInset() const { return m_bottomInset; }
     QVBoxLayout *contentLayout() const { return m_contentLayout; }
     // The page's scroll area; nullptr for a full-window body.
     QScrollArea *scrollArea() const { return m_scrollArea; }
@@ -53,9 +59,12 @@ protected:
     virtual QWidget *firstFocus() const;
     // Whether `widget` shows whole in the page's scroll area.
     bool isInView(const QWidget *widget) const;
+    void showEvent(QShowEvent *event) override;
 
 private:
     AppBar *m_appBar = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QVBoxLayout *m_contentLayout;
+    QMargins m_padding;
+    int m_bottomInset = 0;
 };
