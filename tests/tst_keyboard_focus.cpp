@@ -1,13 +1,5 @@
-#include "models/draft_hearing.h"
-#include "models/saved_hearing.h"
-#include "screens/home_screen.h"
-#include "screens/interview_router.h"
-#include "services/draft_hearing_storage.h"
-#include "services/hearing_storage.h"
 #include "support/gui_fixture.h"
-#include "support/test_data.h"
-#include "utils/json.h"
-#include "widgets/saved_answers_table.h"
+#include "support/page_scenes.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -22,38 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// What a test opens: a page, or a dialog over one.
-enum class Scene {
-    Home,
-    LifestyleOpening,
-    LifestyleCompanions,
-    LifestyleFamily,
-    LifestyleFamilyBackFromEntry,
-    LifestyleStory,
-    BasicInfo,
-    PlanOverview,
-    LandCondition,
-    LandSearch,
-    Wishes,
-    WishesSecondPage,
-    Confirmation,
-    SavedList,
-    SavedDetail,
-    SavedDetailWithoutControlInSight,
-    PhoneDialog,
-    DraftChoiceDialog,
-    AttachmentsDialog,
-    SavedPdfDialog,
-};
-
-QByteArray fileText(const QString &name)
-{
-    QFile file(QDir(QString::fromUtf8(POLANICA_TEST_DATA_DIR)).filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test data");
-    return file.readAll();
-}
 
 // Where `widget` stands in the page as laid out, whatever is scrolled: its
 // place in the window with every scroll of the areas around it undone.
@@ -120,18 +80,6 @@ QSet<QWidget *> controlsUnder(QWidget *scope)
     return found;
 }
 
-bool shownWhole(const QWidget *widget)
-{
-    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
-            const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
-            if (!area->viewport()->rect().contains(shown))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -154,10 +102,7 @@ private Q_SLOTS:
 
 private:
     static void addScenes();
-    // Opens `scene`; the dialog, or the page when the scene has no dialog.
     QWidget *open(Scene scene);
-    QWidget *push(QWidget *page);
-    HearingFormData &lifestyleRecord(int step);
     QPushButton *savedPdfButton() const;
 
     std::unique_ptr<GuiFixture> m_fixture;
@@ -175,107 +120,9 @@ void TestKeyboardFocus::cleanup()
     m_fixture.reset();
 }
 
-QWidget *TestKeyboardFocus::push(QWidget *page)
-{
-    m_fixture->stack()->push(page);
-    [page] { QTRY_VERIFY(page->isVisible()); }();
-    GuiTest::flushEvents();
-    return page;
-}
-
-HearingFormData &TestKeyboardFocus::lifestyleRecord(int step)
-{
-    HearingFormData &record = m_fixture->record();
-    LifestyleReflection &r = record.lifestyleReflection;
-    r.started = true;
-    r.opening = u"庭でのんびりしたい"_s;
-    r.step = step;
-    r.hobbies = {LifestyleHobby(u"h1"_s, u"ご本人"_s, QString(), u"釣り"_s, QString(), false),
-                 LifestyleHobby(u"h2"_s, u"お子さん"_s, u"太郎"_s, QString(), QString(), true)};
-    return record;
-}
-
 QWidget *TestKeyboardFocus::open(Scene scene)
 {
-    const auto full = [this] { return &m_fixture->record(TestData::sample(u"saved_hearing_full.json"_s)); };
-    QWidget *home = m_fixture->stack()->firstPage();
-    switch (scene) {
-    case Scene::Home:
-        return home;
-    case Scene::LifestyleOpening:
-        return push(InterviewRouter::lifestyleIntro(lifestyleRecord(0), LifestyleMode::Interview, u"basic_info"_s));
-    case Scene::LifestyleCompanions:
-        return push(InterviewRouter::lifestyleIntro(lifestyleRecord(2), LifestyleMode::Interview, u"basic_info"_s));
-    case Scene::LifestyleFamily:
-        return push(InterviewRouter::lifestyleIntro(lifestyleRecord(4), LifestyleMode::Interview, u"basic_info"_s));
-    case Scene::LifestyleFamilyBackFromEntry: {
-        HearingFormData &record = lifestyleRecord(4);
-        record.lifestyleReflection.editingHobbyId = u"h2"_s;
-        record.lifestyleReflection.hobbyStep = 2;
-        QWidget *page = push(InterviewRouter::lifestyleIntro(record, LifestyleMode::Interview, u"basic_info"_s));
-        GuiTest::click(page, u"lifestyle-next"_s);
-        [page] { QTRY_VERIFY(page->findChild<QWidget *>(u"hobby-edit-h2"_s)); }();
-        return page;
-    }
-    case Scene::LifestyleStory:
-        return push(InterviewRouter::lifestyleIntro(lifestyleRecord(5), LifestyleMode::Interview, u"basic_info"_s));
-    case Scene::BasicInfo:
-        return push(InterviewRouter::basicInfo(*full()));
-    case Scene::PlanOverview:
-        return push(InterviewRouter::planOverview(*full(), PlanOverviewFrom::BasicInfo));
-    case Scene::LandCondition:
-        return push(InterviewRouter::landCondition(*full()));
-    case Scene::LandSearch:
-        return push(InterviewRouter::landSearchPreference(*full(), LandSearchNext::HearingRequest));
-    case Scene::Wishes:
-        return push(InterviewRouter::hearingRequest(*full()));
-    case Scene::WishesSecondPage:
-        return push(InterviewRouter::hearingRequestStep2(*full()));
-    case Scene::Confirmation:
-        return push(InterviewRouter::confirmation(*full()));
-    case Scene::SavedList:
-    case Scene::AttachmentsDialog: {
-        m_fixture->store().setValue(HearingStorage::kStorageKey.toString(),
-                                    "[" + fileText(u"saved_hearing_full.json"_s) + "]");
-        QWidget *page = push(InterviewRouter::savedHearingsList());
-        [page] { QTRY_VERIFY(page->findChild<QWidget *>(u"rowAttachments"_s)); }();
-        if (scene == Scene::SavedList)
-            return page;
-        GuiTest::click(page, u"rowAttachments"_s);
-        return GuiTest::waitForDialog(&m_fixture->app(), u"添付資料（2件）"_s);
-    }
-    case Scene::SavedDetail:
-    case Scene::SavedDetailWithoutControlInSight: {
-        const QString file = scene == Scene::SavedDetail ? u"saved_hearing_full.json"_s : u"saved_hearing_no_site.json"_s;
-        return push(InterviewRouter::savedHearingDetail(SavedHearing::fromJson(Json::parse(fileText(file).toStdString()))));
-    }
-    case Scene::PhoneDialog:
-        GuiTest::click(home, u"resumeByPhoneButton"_s);
-        return GuiTest::waitForDialog(&m_fixture->app(), u"続きから入力"_s);
-    case Scene::DraftChoiceDialog: {
-        Json drafts = Json::object();
-        for (const auto &[phone, name] : {std::pair{u"09011115678"_s, "山田 太郎"}, std::pair{u"08022225678"_s, "佐藤 花子"}}) {
-            const DraftHearing draft(phone, u"plan_overview"_s, Json{{"customerName", name}}, Json::object(),
-                                     LocalDateTime(QDate(2025, 2, 3), 9, 5));
-            drafts[JsonUtil::toStd(phone)] = draft.toJson();
-        }
-        m_fixture->store().setValue(DraftHearingStorage::kStorageKey.toString(),
-                                    QByteArray::fromStdString(JsonUtil::dump(drafts)));
-        GuiTest::click(home, u"resumeByPhoneButton"_s);
-        AppDialog *phone = GuiTest::waitForDialog(&m_fixture->app(), u"続きから入力"_s);
-        if (!phone)
-            return nullptr;
-        GuiTest::typeInto(phone, u"phoneLast4Field"_s, u"5678"_s);
-        GuiTest::answer(phone, u"再開"_s);
-        return GuiTest::waitForDialog(&m_fixture->app(), u"候補を選択"_s);
-    }
-    case Scene::SavedPdfDialog: {
-        QWidget *page = push(InterviewRouter::confirmation(*full()));
-        GuiTest::click(page, u"confirm-next"_s);
-        return GuiTest::waitForDialog(&m_fixture->app(), u"保存しました"_s);
-    }
-    }
-    return nullptr;
+    return PageScenes(*m_fixture).open(scene);
 }
 
 QPushButton *TestKeyboardFocus::savedPdfButton() const
@@ -335,7 +182,7 @@ void TestKeyboardFocus::opensOnItsFirstControl()
         expected = GuiTest::control(opened, first);
     QVERIFY2(expected, qPrintable(first));
     QTRY_COMPARE(QApplication::focusWidget(), expected);
-    QVERIFY(shownWhole(expected));
+    QVERIFY(GuiTest::shownWhole(expected));
     // Still there once everything queued by the opening has run.
     GuiTest::flushEvents();
     QCOMPARE(QApplication::focusWidget(), expected);

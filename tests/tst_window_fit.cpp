@@ -5,6 +5,7 @@
 #include "services/hearing_storage.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/gui_fixture.h"
+#include "support/page_scenes.h"
 #include "support/test_data.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/snack_bar.h"
@@ -23,19 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The part of `widget` the window shows: cut by every scroll area around it.
-QRect shownPart(const QWidget *widget)
-{
-    QRect shown(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-    for (const QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
-            const QWidget *viewport = area->viewport();
-            shown &= QRect(viewport->mapTo(widget->window(), QPoint(0, 0)), viewport->size());
-        }
-    }
-    return shown & widget->window()->rect();
-}
 
 enum class Page { Home, BasicInfoAtItsFoot, SavedList };
 
@@ -110,7 +98,7 @@ void TestWindowFit::homeActionsShowWithTheResumeCard()
                                 u"resumeByPhoneButton"_s, u"openSavedAnswersButton"_s}) {
         auto *button = home()->findChild<QWidget *>(name);
         QVERIFY2(button, qPrintable(name));
-        QTRY_COMPARE(shownPart(button).size(), button->size());
+        QTRY_COMPARE(GuiTest::shownPart(button).size(), button->size());
     }
     QCOMPARE(home()->findChild<QLabel *>(u"homeHouseIcon"_s)->pixmap().deviceIndependentSize().toSize(),
              QSize(houseSize, houseSize));
@@ -156,60 +144,47 @@ void TestWindowFit::snackBarCoversNoControl()
         bar->setValue(bar->maximum());
         break;
     }
-    case Page::SavedList: {
-        QFile file(QDir(QString::fromUtf8(POLANICA_TEST_DATA_DIR)).filePath(u"saved_hearing_full.json"_s));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray one = file.readAll();
-        QByteArray many = "[" + one;
-        for (int i = 1; i < 12; ++i) {
-            // The same interview under ids of their own.
-            QByteArray copy = one;
-            copy.replace(QByteArray("7d4c2b1a"), QByteArray::number(10000000 + i));
-            many += "," + copy;
-        }
-        m_fixture->store().setValue(HearingStorage::kStorageKey.toString(), many + "]");
-        shown = m_fixture->push(static_cast<PageScaffold *>(InterviewRouter::savedHearingsList()));
-        QTRY_VERIFY(shown->findChild<QWidget *>(u"rowDelete"_s));
+    case Page::SavedList:
+        shown = static_cast<PageScaffold *>(PageScenes(*m_fixture).open(Scene::SavedListOfMany));
         break;
-    }
     }
     GuiTest::flushEvents();
     const auto controls = [shown] {
         QList<QWidget *> found;
         for (QWidget *stop : TabOrder::stops(shown)) {
-            if (!shownPart(stop).isEmpty())
+            if (!GuiTest::shownPart(stop).isEmpty())
                 found.append(stop);
         }
         return found;
     };
     QList<QWidget *> wholeBefore;
     for (QWidget *control : controls()) {
-        if (shownPart(control).size() == control->size())
+        if (GuiTest::shownPart(control).size() == control->size())
             wholeBefore.append(control);
     }
     QVERIFY(!wholeBefore.isEmpty());
     QList<QRect> placesBefore;
     for (QWidget *control : std::as_const(wholeBefore))
-        placesBefore.append(shownPart(control));
+        placesBefore.append(GuiTest::shownPart(control));
 
     SnackBar *bar = SnackBar::showMessage(shown, u"該当する一時保存データがありません（電話番号下4桁を確認してください）"_s);
     QTRY_VERIFY(bar->isVisible());
     GuiTest::flushEvents();
     const QRect barRect(bar->mapTo(bar->window(), QPoint(0, 0)), bar->size());
     for (QWidget *control : controls()) {
-        QVERIFY2(!shownPart(control).intersects(barRect),
+        QVERIFY2(!GuiTest::shownPart(control).intersects(barRect),
                  qPrintable(control->objectName() + u" " + control->accessibleName()));
     }
     if (shown->scrollArea()) {
         for (QWidget *control : std::as_const(wholeBefore))
-            QVERIFY2(shownPart(control).size() == control->size(), qPrintable(control->objectName()));
+            QVERIFY2(GuiTest::shownPart(control).size() == control->size(), qPrintable(control->objectName()));
     }
 
     bar->dismiss();
     QTRY_VERIFY(SnackBar::messages(shown).isEmpty());
     GuiTest::flushEvents();
     for (qsizetype i = 0; i < wholeBefore.size(); ++i)
-        QCOMPARE(shownPart(wholeBefore.at(i)), placesBefore.at(i));
+        QCOMPARE(GuiTest::shownPart(wholeBefore.at(i)), placesBefore.at(i));
 }
 
 QTEST_MAIN(TestWindowFit)

@@ -21,6 +21,7 @@
 #include "widgets/navigation_stack.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_controller.h"
+#include "widgets/touch_targets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -394,6 +395,7 @@ void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<vo
     scroll->setObjectName(u"draftChoiceScroll"_s);
     // Tab goes to its entries, each brought into view; the list itself is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
+    TouchTargets::enableFingerScrolling(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

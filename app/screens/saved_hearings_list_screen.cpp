@@ -30,6 +30,7 @@
 #include "widgets/radio_group.h"
 #include "widgets/saved_answers_table.h"
 #include "widgets/snack_bar.h"
+#include "widgets/touch_targets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -556,6 +557,7 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
     // Tab goes to the cards' buttons, each brought into view; the list itself
     // is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
+    TouchTargets::enableFingerScrolling(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

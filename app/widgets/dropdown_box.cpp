@@ -3,6 +3,7 @@
 #include "app_accessibility.h"
 #include "dropdown_menu_delegate.h"
 #include "hover_refresh.h"
+#include "touch_targets.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
@@ -35,6 +36,7 @@ DropdownBox::DropdownBox(QWidget *parent)
     view->setMouseTracking(true);
     view->setUniformItemSizes(true);
     setView(view);
+    TouchTargets::enableFingerScrolling(view);
     m_delegate = new DropdownMenuDelegate(this);
     setItemDelegate(m_delegate);
 }

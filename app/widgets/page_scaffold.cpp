@@ -5,6 +5,7 @@
 #include "snack_bar.h"
 #include "snack_bar_host.h"
 #include "tab_order.h"
+#include "touch_targets.h"
 #include "theme/app_spacing.h"
 
 #include <QHBoxLayout>
@@ -92,6 +93,7 @@ PageScaffold::PageScaffold(const QString &title, Margins margins, QWidget *paren
     // place to stop when tabbing through controls.
     m_scrollArea->setFocusPolicy(Qt::ClickFocus);
     m_scrollArea->setAccessibleName(title);
+    TouchTargets::enableFingerScrolling(m_scrollArea);
     layout->addWidget(m_scrollArea, 1);
 
     // One column at most kMaxColumnWidth wide, centred, so that a wide window

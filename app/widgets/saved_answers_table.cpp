@@ -8,6 +8,7 @@
 #include "saved/saved_answers_model.h"
 #include "row_hover_delegate.h"
 #include "saved_kind_chip_delegate.h"
+#include "touch_targets.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -142,6 +143,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     setMouseTracking(true);
     // Tab leaves the table for the next control; the arrows move the rows.
     setTabKeyNavigation(false);
+    TouchTargets::enableFingerScrolling(this);
     verticalHeader()->hide();
     // Uniform rows keep ten thousand of them as cheap as ten.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
