@@ -151,11 +151,10 @@ void TestKeyboardFocus::addScenes()
     QTest::newRow("wishes, second page") << Scene::WishesSecondPage << u"wish-parkingExterior-option-0"_s;
     QTest::newRow("confirmation") << Scene::Confirmation << u"expansionTileHeader"_s;
     QTest::newRow("saved answers") << Scene::SavedList << u"savedSearch"_s;
-    QTest::newRow("saved answer") << Scene::SavedDetail << u"expansionTileHeader"_s;
-    // Read, not filled in, and no control in sight: the column holds the
-    // focus, and the keys scroll it.
-    QTest::newRow("saved answer, no control in sight")
-            << Scene::SavedDetailWithoutControlInSight << u"pageScrollArea"_s;
+    // Read, not filled in, and no control in sight (a long story first, or
+    // the summary): the column holds the focus, and the keys scroll it.
+    QTest::newRow("saved answer, a long story first") << Scene::SavedDetail << u"pageScrollArea"_s;
+    QTest::newRow("saved answer, no lifestyle") << Scene::SavedDetailWithoutControlInSight << u"pageScrollArea"_s;
     QTest::newRow("phone dialog") << Scene::PhoneDialog << u"phoneLast4Field"_s;
     QTest::newRow("draft choice dialog") << Scene::DraftChoiceDialog << u"draftChoice_0"_s;
     QTest::newRow("attachments dialog") << Scene::AttachmentsDialog << u"attachmentOpen"_s;

@@ -226,21 +226,9 @@ void LifestyleIntroScreen::_rebuildStep()
 
 void LifestyleIntroScreen::_scheduleFocus()
 {
-    // After the events of the change that rebuilt the step, or of the page
-    // being shown and its window activated, have settled.
-    if (m_focusScheduled)
-        return;
-    m_focusScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_focusScheduled = false;
-        _focusStep();
-    });
-}
-
-void LifestyleIntroScreen::_focusStep()
-{
-    if (isVisible())
-        focusFirstControl();
+    // Once the new step is laid out and shown, whatever had the focus (it
+    // may have gone with the old step).
+    requestFirstFocus(Taking::Always);
 }
 
 QWidget *LifestyleIntroScreen::firstFocus() const

@@ -88,7 +88,6 @@ private:
     void _rebuildStep();
     void _refreshAnswers();
     void _scheduleFocus();
-    void _focusStep();
 
     HearingFormData &m_record;
     LifestyleIntroController *m_controller;
@@ -105,7 +104,6 @@ private:
     QLabel *m_note = nullptr;
     QPushButton *m_backToTop = nullptr;
     QList<QPointer<SnackBar>> m_snackBars;
-    bool m_focusScheduled = false;
     // The family entry the step on show edits, and the one whose editing
     // the step on show has just ended.
     QString m_editedHobbyId;

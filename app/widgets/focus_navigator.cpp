@@ -18,10 +18,6 @@
 
 namespace {
 
-// Room kept between the focused control and the edge of its scroll area, so
-// that its label above and some context stay in sight.
-constexpr int kVisibleMargin = 48;
-
 QPointer<FocusNavigator> s_instance;
 
 bool isEnterKey(const QKeyEvent *event)
@@ -126,7 +122,7 @@ void FocusNavigator::ensureVisible(QWidget *first, QWidget *last)
                                  .united(QRect(to->mapTo(area->widget(), QPoint(0, 0)), to->size()));
         QScrollBar *bar = area->verticalScrollBar();
         const int height = area->viewport()->height();
-        const int margin = qMax(0, qMin(kVisibleMargin, (height - target.height()) / 2));
+        const int margin = qMax(0, qMin(FocusNavigator::kVisibleMargin, (height - target.height()) / 2));
         const int top = bar->value();
         // Too tall to show whole: its start shows.
         if (target.top() - margin < top || target.height() + 2 * margin > height)
@@ -161,6 +157,15 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Show:
+        // A window of pages is new to the user: nothing was typed into it
+        // yet, whatever another window saw.
+        if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow() && m_keyboardInUse
+            && window->findChild<NavigationStack *>()) {
+            m_keyboardInUse = false;
+            updateRing();
+        }
+        break;
     case QEvent::WindowActivate:
         // Back from a file dialog or another program: the pointer may rest
         // somewhere else than where Qt last saw it.
@@ -178,6 +183,13 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FocusNavigator::showsFocus(const QWidget *widget)
+{
+    if (!widget || !widget->hasFocus())
+        return false;
+    return !s_instance || s_instance->m_keyboardInUse;
 }
 
 bool FocusNavigator::moveByTab(QObject *watched, const QKeyEvent *key)
@@ -207,6 +219,9 @@ void FocusNavigator::onFocusChanged(QWidget *old, QWidget *now)
 
 void FocusNavigator::updateRing()
 {
+    // The focused control's own focus look follows the keyboard too.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->update();
     auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
     if (!m_keyboardInUse || !button) {
         if (m_ring)

@@ -30,6 +30,10 @@ public:
     static void install();
     static FocusNavigator *instance();
 
+    // Room kept between the focused control and the edges of its scroll
+    // area, so that its label above and some context stay in sight.
+    static constexpr int kVisibleMargin = 48;
+
     ~FocusNavigator() override;
     Q_DISABLE_COPY_MOVE(FocusNavigator)
 
@@ -41,6 +45,11 @@ public:
     static void ensureVisible(QWidget *first, QWidget *last);
 
     FocusRing *ring() const { return m_ring; }
+
+    // Whether `widget` shows that it has the focus: it has it and the
+    // keyboard is in use (a page gives its first control the focus whatever
+    // moved there; only a keyboard user needs to see where it is).
+    static bool showsFocus(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -175,25 +175,12 @@ void NavigationStack::takeFocus(QWidget *page, bool restore)
     }
     // Otherwise the page holds the focus for a moment, so that nothing of the
     // page below keeps it, and its first control takes it once the page is
-    // laid out (whether it shows without scrolling depends on that) -- unless
-    // something took it meanwhile (a dialog the page opened at once).
+    // laid out (whether it shows without scrolling depends on that).
     if (page->focusPolicy() == Qt::NoFocus)
         page->setFocusPolicy(Qt::ClickFocus);
     page->setFocus(Qt::OtherFocusReason);
-    auto *scaffold = qobject_cast<PageScaffold *>(page);
-    if (!scaffold)
-        return;
-    QMetaObject::invokeMethod(
-        scaffold,
-        [scaffold] {
-            const NavigationStack *stack = of(scaffold);
-            if (!stack || stack->topPage() != scaffold || !scaffold->isVisible() || !isMounted(scaffold))
-                return;
-            const QWidget *focus = QApplication::focusWidget();
-            if (!focus || focus == scaffold)
-                scaffold->focusFirstControl();
-        },
-        Qt::QueuedConnection);
+    if (auto *scaffold = qobject_cast<PageScaffold *>(page))
+        scaffold->requestFirstFocus();
 }
 
 void NavigationStack::markClosed(QWidget *page)

@@ -1,6 +1,7 @@
 #include "page_scaffold.h"
 
 #include "app_bar.h"
+#include "focus_navigator.h"
 #include "hover_refresh.h"
 #include "snack_bar.h"
 #include "snack_bar_host.h"
@@ -8,8 +9,11 @@
 #include "touch_targets.h"
 #include "theme/app_spacing.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -145,7 +149,8 @@ bool PageScaffold::isInView(const QWidget *widget) const
     if (!viewport->isAncestorOf(widget))
         return false;
     const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
-    return viewport->rect().contains(shown);
+    const int room = qMax(0, qMin(FocusNavigator::kVisibleMargin, (viewport->height() - shown.height()) / 2));
+    return viewport->rect().contains(shown.adjusted(0, -room, 0, room));
 }
 
 void PageScaffold::setBottomInset(int inset)
@@ -163,9 +168,43 @@ void PageScaffold::setBottomInset(int inset)
 void PageScaffold::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // A page opened while a snack bar shows keeps clear of it too.
-    if (const SnackBarHost *host = SnackBarHost::find(window()))
-        setBottomInset(host->reservedHeight());
+    // Clear of the window's snack bars, also of one shown already.
+    SnackBarHost *host = SnackBarHost::forWindow(window());
+    connect(host, &SnackBarHost::reservedChanged, this, &PageScaffold::setBottomInset, Qt::UniqueConnection);
+    setBottomInset(host->reservedHeight());
+}
+
+void PageScaffold::requestFirstFocus(Taking taking)
+{
+    // Whether the first control shows depends on where the layouts put it,
+    // which they have done by the time the page is first painted.
+    QWidget *painted = m_scrollArea ? m_scrollArea->viewport() : static_cast<QWidget *>(this);
+    if (!m_focusPending)
+        painted->installEventFilter(this);
+    m_focusPending = true;
+    m_focusTaking = taking;
+    painted->update();
+}
+
+bool PageScaffold::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *painted = m_scrollArea ? m_scrollArea->viewport() : static_cast<QWidget *>(this);
+    if (m_focusPending && watched == painted && event->type() == QEvent::Paint) {
+        m_focusPending = false;
+        painted->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Unless the user, or a dialog the page opened, has the focus by now.
+                const QWidget *focus = QApplication::focusWidget();
+                const bool untouched = !focus || focus == this || focus == m_scrollArea
+                                       || !window()->isAncestorOf(focus) || (isAncestorOf(focus) && !focus->isVisible());
+                if (isVisible() && (untouched || m_focusTaking == Taking::Always))
+                    focusFirstControl();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PageScaffold::focusFirstControl()
@@ -176,4 +215,9 @@ void PageScaffold::focusFirstControl()
     if (target->focusPolicy() == Qt::NoFocus)
         target->setFocusPolicy(Qt::ClickFocus);
     target->setFocus(Qt::OtherFocusReason);
+    // A field that holds an answer is ready to go on with it.
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->end(false);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(target))
+        text->moveCursor(QTextCursor::End);
 }

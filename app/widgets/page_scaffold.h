@@ -40,6 +40,11 @@ public:
     // page opens, and when it shows again without a control of its own to
     // go back to; dialogs call it when what had the focus went with them.
     virtual void focusFirstControl();
+    // The same once the page has been laid out and painted: unless the focus
+    // has gone somewhere of its own by then, or whatever has it (a step of
+    // the page built anew).
+    enum class Taking { UnlessMoved, Always };
+    void requestFirstFocus(Taking taking = Taking::UnlessMoved);
 
     // Room kept free at the foot of the page, where a snack bar stands: the
     // page's column ends above it, what showed at the column's foot moving
@@ -57,8 +62,10 @@ protected:
     // Page Up/Down, Home and End scroll and Tab goes on to the first
     // control. Pages with fields give their first field.
     virtual QWidget *firstFocus() const;
-    // Whether `widget` shows whole in the page's scroll area.
+    // Whether `widget` shows whole in the page's scroll area, with the room
+    // around it that the focus keeps (so focusing it scrolls nothing).
     bool isInView(const QWidget *widget) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -67,4 +74,6 @@ private:
     QVBoxLayout *m_contentLayout;
     QMargins m_padding;
     int m_bottomInset = 0;
+    bool m_focusPending = false;
+    Taking m_focusTaking = Taking::UnlessMoved;
 };

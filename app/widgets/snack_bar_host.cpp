@@ -1,7 +1,6 @@
 #include "snack_bar_host.h"
 
 #include "dialog_scrim.h"
-#include "page_scaffold.h"
 #include "snack_bar.h"
 
 #include <QEvent>
@@ -91,10 +90,11 @@ int SnackBarHost::reservedHeight() const
 
 void SnackBarHost::reserve(int height)
 {
+    if (height == m_reserved)
+        return;
     m_reserved = height;
-    const QList<PageScaffold *> pages = m_window->findChildren<PageScaffold *>();
-    for (PageScaffold *page : pages)
-        page->setBottomInset(height);
+    // Heard by every page the window has shown (PageScaffold).
+    Q_EMIT reservedChanged(height);
 }
 
 void SnackBarHost::place()

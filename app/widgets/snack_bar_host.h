@@ -13,7 +13,8 @@ class SnackBar;
 // The queue of transient messages of one window: shows them one at a time at
 // the bottom edge, below any open dialog, and keeps them there on resizes.
 // While one shows, every page of the window keeps the bar's height free at
-// its foot (PageScaffold::setBottomInset), so the bar covers no control.
+// its foot (reservedChanged, PageScaffold::setBottomInset), so the bar
+// covers no control.
 class SnackBarHost final : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     QList<SnackBar *> messages() const;
     // The height pages keep free at their foot: the shown bar's, or 0.
     int reservedHeight() const;
+
+Q_SIGNALS:
+    void reservedChanged(int height);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
