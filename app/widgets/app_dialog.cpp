@@ -3,6 +3,7 @@
 #include "app_buttons.h"
 #include "app_dialog_accessible.h"
 #include "balanced_label.h"
+#include "text_label.h"
 #include "dialog_scrim.h"
 #include "navigation_stack.h"
 #include "page_scaffold.h"
@@ -121,7 +122,7 @@ void AppDialog::setTitle(const QString &title)
 
 void AppDialog::setMessage(const QString &message)
 {
-    auto *label = new QLabel(message);
+    auto *label = new TextLabel(message);
     label->setObjectName(u"dialogMessage"_s);
     label->setFont(AppTypography::font(AppTypography::bodyMedium));
     label->setWordWrap(true);
@@ -318,21 +319,20 @@ int AppDialog::balancedWidth(int width) const
     // A message that wraps is given the narrowest box that keeps its number
     // of lines, so that its last line is not a word or two alone; the title,
     // a heading, balances itself within what is left.
-    auto *message = qobject_cast<const QLabel *>(m_content);
+    auto *message = qobject_cast<const TextLabel *>(m_content);
     if (!message || message->objectName() != u"dialogMessage"_s || message->isHidden())
         return width;
     const QMargins content = m_contentLayout->contentsMargins();
     const int chrome = content.left() + content.right() + message->contentsMargins().left()
                        + message->contentsMargins().right();
-    // The selectable label lays its text out a little differently from the
-    // font metrics; a few pixels more keep the same breaks.
-    constexpr int kSlack = 4;
+    // A little air beside the longest line.
+    constexpr int kAir = 4;
     const int text = width - chrome;
-    const int balanced = BalancedLabel::balancedWidth(message->fontMetrics(), message->text(), text);
-    if (balanced + kSlack >= text)
+    const int balanced = message->balancedTextWidth(text);
+    if (balanced + kAir >= text)
         return width;
     // Never narrower than the actions need side by side.
-    return std::max({kMinWidth, balanced + chrome + kSlack, m_actions->isHidden() ? 0 : m_actions->sizeHint().width()});
+    return std::max({kMinWidth, balanced + chrome + kAir, m_actions->isHidden() ? 0 : m_actions->sizeHint().width()});
 }
 
 int AppDialog::naturalWidth() const
