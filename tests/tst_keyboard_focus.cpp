@@ -1,13 +1,17 @@
 #include "support/gui_fixture.h"
 #include "support/page_scenes.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -99,6 +103,7 @@ private Q_SLOTS:
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void readPageScrollsWithHomeAndEnd();
+    void backFromARowReturnsToIt();
 
 private:
     static void addScenes();
@@ -273,6 +278,30 @@ void TestKeyboardFocus::readPageScrollsWithHomeAndEnd()
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(pdf, Qt::Key_End);
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+// Opened from a row's button by the keyboard, a saved answer's page gives
+// the focus back to that row when it closes, though the list read its rows
+// anew and the button has gone.
+void TestKeyboardFocus::backFromARowReturnsToIt()
+{
+    QWidget *list = open(Scene::SavedListOfMany);
+    auto *table = list->findChild<QAbstractItemView *>(u"savedAnswersTable"_s);
+    QVERIFY(table);
+    QList<QPushButton *> details = table->findChildren<QPushButton *>(u"rowDetail"_s);
+    std::sort(details.begin(), details.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QVERIFY(details.size() > 2);
+    QPointer<QPushButton> third = details.at(2);
+    third->setFocus(Qt::TabFocusReason);
+    QCOMPARE(table->currentIndex().row(), 2);
+    QTest::keyClick(third, Qt::Key_Return);
+    QTRY_VERIFY(m_fixture->stack()->topPage() != list);
+    m_fixture->stack()->closeTop();
+    QTRY_COMPARE(m_fixture->stack()->topPage(), list);
+    QTRY_COMPARE(QApplication::focusWidget(), table);
+    GuiTest::flushEvents();
+    QCOMPARE(QApplication::focusWidget(), table);
+    QCOMPARE(table->currentIndex().row(), 2);
 }
 
 QTEST_MAIN(TestKeyboardFocus)

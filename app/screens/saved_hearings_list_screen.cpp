@@ -228,6 +228,10 @@ void SavedHearingsListScreen::load(Progress progress)
 {
     const int generation = ++m_loadGeneration;
     m_loading = true;
+    // A row (or its button) that has the focus hides with the table while the
+    // rows are read; the table takes it back afterwards.
+    if (const QWidget *focus = QApplication::focusWidget(); focus && (focus == m_table || m_table->isAncestorOf(focus)))
+        m_focusInTable = progress == Progress::Shown;
     // Taken before the read: whatever is saved from now on is seen as a
     // change, even if the read below already has it.
     m_loadedMark = PreferencesStore::instance().changeMark();
@@ -284,8 +288,9 @@ void SavedHearingsListScreen::load(Progress progress)
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         showFilterResult();
         // Opened while the rows were read, the page held the focus itself:
-        // now the search has it.
-        if (const QWidget *focus = QApplication::focusWidget(); isVisible() && (!focus || focus == this))
+        // now the search has it (or the row it had, read anew).
+        if (const QWidget *focus = QApplication::focusWidget();
+            isVisible() && (std::exchange(m_focusInTable, false) || !focus || focus == this))
             focusFirstControl();
         if (recheck)
             reloadIfChanged();
@@ -339,6 +344,13 @@ bool SavedHearingsListScreen::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && isVisible())
         reloadIfChanged();
     return PageScaffold::event(event);
+}
+
+QWidget *SavedHearingsListScreen::firstFocus() const
+{
+    if (m_table->isVisible() && m_table->currentIndex().isValid())
+        return m_table;
+    return PageScaffold::firstFocus();
 }
 
 void SavedHearingsListScreen::reloadIfChanged()

@@ -203,6 +203,21 @@ bool SavedAnswersTable::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
+bool SavedAnswersTable::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys and a screen reader stay with the row whose button has the
+    // focus, and a page opened from it comes back to it.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *button = qobject_cast<QWidget *>(watched); button && viewport()->isAncestorOf(button)) {
+            const QModelIndex cell = indexAt(button->mapTo(viewport(), button->rect().center()));
+            if (cell.isValid() && cell.row() != currentIndex().row())
+                selectionModel()->setCurrentIndex(m_filter->index(cell.row(), SavedAnswersModel::Name),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
 void SavedAnswersTable::setHoveredRow(int row)
 {
     if (row == m_hoveredRow)
@@ -493,6 +508,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
         count->setObjectName(u"rowAttachmentCount"_s);
         QPushButton *open = AppButtons::text(u"開く"_s, cell);
         open->setObjectName(u"rowAttachments"_s);
+        open->installEventFilter(this);
         open->setAccessibleName(actionName(entry, textsOf(RowAction::Attachments).suffix));
         connect(open, &QPushButton::clicked, this, [this, source] { emitRowAction(source(), RowAction::Attachments); });
         layout->addWidget(count);
@@ -504,6 +520,7 @@ QWidget *SavedAnswersTable::makeButtons(const QModelIndex &index)
     layout->setSpacing(8);
     const auto add = [&](const QString &text, const QString &name, AppButtons::Tone tone, RowAction action) {
         QPushButton *button = cellButton(text, name, tone, cell);
+        button->installEventFilter(this);
         button->setAccessibleName(actionName(entry, textsOf(action).suffix));
         connect(button, &QPushButton::clicked, this, [this, source, action] { emitRowAction(source(), action); });
         layout->addWidget(button);

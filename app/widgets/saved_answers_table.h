@@ -65,6 +65,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // A row's button taking the focus makes its row the current one.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void emitRowAction(int sourceRow, RowAction action);
