@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,11 +27,13 @@ qreal fakeWidth(const QString &text, int from, int to)
     return width;
 }
 
+// A negative width asks for full lines at its size.
 QStringList linesOf(const QString &text, qreal width)
 {
     QStringList lines;
     const QList<LineBreaking::Line> broken =
-        LineBreaking::breakLines(text, width, [&text](int from, int to) { return fakeWidth(text, from, to); });
+        LineBreaking::breakLines(text, std::abs(width), [&text](int from, int to) { return fakeWidth(text, from, to); },
+                                 width < 0 ? LineBreaking::Filling::Full : LineBreaking::Filling::ByPhrase);
     for (const LineBreaking::Line &line : broken)
         lines << text.mid(line.start, line.length);
     return lines;
@@ -87,6 +91,8 @@ void TestLineBreaking::breaksWhereAReaderExpects_data()
                                                 << QStringList{u"外観参考"_s, u"イメージ"_s};
     QTest::newRow("line breaks kept") << u"一行目\n二行目"_s << 20.0 << QStringList{u"一行目\n"_s, u"二行目"_s};
     QTest::newRow("empty") << QString() << 10.0 << QStringList{QString()};
+    QTest::newRow("full lines: kinsoku alone") << u"この内容を引き継ぐと、同じ質問を省略できます。"_s << -12.0
+                                               << QStringList{u"この内容を引き継ぐと、同"_s, u"じ質問を省略できます。"_s};
 }
 
 void TestLineBreaking::breaksWhereAReaderExpects()

@@ -192,7 +192,7 @@ QList<Rank> ranks(QStringView text)
     return result;
 }
 
-QList<Line> breakLines(const QString &text, qreal width, const Measure &measure)
+QList<Line> breakLines(const QString &text, qreal width, const Measure &measure, Filling filling)
 {
     QList<Line> result;
     const int size = int(text.size());
@@ -230,6 +230,8 @@ QList<Line> breakLines(const QString &text, qreal width, const Measure &measure)
             const qreal least = filled - std::min(kSlackCharacters * perCharacter, kSlackShare * width);
             int chosen = -1;
             for (const Rank floor : {Rank::Phrase, Rank::Word, Rank::Script}) {
+                if (filling == Filling::Full)
+                    break;
                 for (int at = furthest; at > start && chosen < 0; --at) {
                     if (rankAt(at) >= floor && measure(start, at) >= least)
                         chosen = at;

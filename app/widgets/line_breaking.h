@@ -48,10 +48,16 @@ struct Line
     int length;
 };
 
+// How lines are filled: breaking at the best place near each line's end
+// (the rule above), or as full as the rule allows (for a few lines that
+// must hold a long text, as a table cell's).
+enum class Filling { ByPhrase, Full };
+
 // The lines of `text` at `width`. Lines keep their white space (a line
 // ending in spaces lets them hang past the width) and, but for the last,
 // their "\n".
-POLANICA_APP_EXPORT QList<Line> breakLines(const QString &text, qreal width, const Measure &measure);
+POLANICA_APP_EXPORT QList<Line> breakLines(const QString &text, qreal width, const Measure &measure,
+                                           Filling filling = Filling::ByPhrase);
 
 // The narrowest width, down to half of `width`, at which `text` takes no
 // more lines than at `width`: balanced lines for headings and short

@@ -74,9 +74,13 @@ QStringList RowHoverDelegate::shownLines(const QStyleOptionViewItem &option, con
 QStringList RowHoverDelegate::wrappedLines(const QStyleOptionViewItem &item, const QRect &area) const
 {
     const ShapedText shaped(item.text, item.font, item.widget ? const_cast<QWidget *>(item.widget) : nullptr);
-    const QList<LineBreaking::Line> lines = shaped.breakLines(area.width());
     const QFontMetricsF metrics(item.font);
     const int fitting = std::max(1, int(area.height() / (metrics.ascent() + metrics.descent())));
+    // Between phrases where the cell holds the text so; else as full as the
+    // rule allows, before anything is cut.
+    QList<LineBreaking::Line> lines = shaped.breakLines(area.width());
+    if (lines.size() > fitting)
+        lines = shaped.breakLines(area.width(), LineBreaking::Filling::Full);
     // The lines that fit, the last ending in "…" if more would follow.
     QStringList shown;
     for (qsizetype i = 0; i < lines.size() && i < fitting; ++i) {

@@ -70,10 +70,10 @@ constexpr ColumnWidth kColumnWidths[] = {
     {92, 84},   // 種別: the chip
     {140, 108}, // お名前: "お名前未入力" whole
     {140, 118}, // 電話番号: whole, also with kana input's full-width dashes (at 1024, ASCII only)
-    {220, 80},  // 計画地, wrapped
+    {220, 88},  // 計画地, wrapped
     {168, 124}, // 更新日時, wrapped
     {108, 108}, // 再開位置: every step's label whole ("土地探し希望")
-    {80, 80},   // 添付資料: the count and "開く"
+    {80, 72},   // 添付資料: the count and "開く", under the heading
     {292, 280}, // 操作: three buttons
 };
 static_assert(std::size(kColumnWidths) == SavedAnswersModel::ColumnCount);

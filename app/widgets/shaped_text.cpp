@@ -64,9 +64,9 @@ qreal ShapedText::measure(int from, int to) const
     return to > from ? m_x.at(to) - m_x.at(from) : 0;
 }
 
-QList<LineBreaking::Line> ShapedText::breakLines(qreal width) const
+QList<LineBreaking::Line> ShapedText::breakLines(qreal width, LineBreaking::Filling filling) const
 {
-    return LineBreaking::breakLines(m_text, width, [this](int from, int to) { return measure(from, to); });
+    return LineBreaking::breakLines(m_text, width, [this](int from, int to) { return measure(from, to); }, filling);
 }
 
 qreal ShapedText::balancedWidth(qreal width) const

@@ -34,7 +34,8 @@ public:
     // The widest stretch no line may break.
     qreal widestPiece() const { return m_widestPiece; }
 
-    QList<LineBreaking::Line> breakLines(qreal width) const;
+    QList<LineBreaking::Line> breakLines(qreal width,
+                                         LineBreaking::Filling filling = LineBreaking::Filling::ByPhrase) const;
     qreal balancedWidth(qreal width) const;
 
     // The layout holding `lines`, each as long as asked, at no position yet.
