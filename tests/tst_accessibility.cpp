@@ -10,6 +10,7 @@
 #include "widgets/card.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/gui_fixture.h"
+#include "support/page_scenes.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/expansion_tile_header.h"
 #include "widgets/labeled_text_field.h"
@@ -200,7 +201,6 @@ private:
     // first entry at `hobbyStep` unless it is -1, with two entries unless
     // the record has some.
     QWidget *openPage(Page page, int step = 0, int hobbyStep = -1);
-    void storeMachineDraft();
     NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
     HomeScreen *home() const { return qobject_cast<HomeScreen *>(stack()->firstPage()); }
 
@@ -222,22 +222,12 @@ void TestAccessibility::cleanup()
     m_fixture.reset();
 }
 
-void TestAccessibility::storeMachineDraft()
-{
-    HearingFormData draft;
-    draft.lifestyleReflection.started = true;
-    LifestyleDraftStore::save(draft, u"lifestyle"_s);
-    LifestyleDraftStore::waitForPendingWrites();
-    home()->rebuild();
-    QTRY_VERIFY(home()->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
-}
-
 QWidget *TestAccessibility::openPage(Page page, int step, int hobbyStep)
 {
     QWidget *opened = nullptr;
     switch (page) {
     case Page::Home:
-        storeMachineDraft();
+        GuiTest::keepMachineDraft(home());
         return home();
     case Page::BasicInfo:
         opened = new BasicInfoScreen(m_record);
@@ -666,7 +656,7 @@ void TestAccessibility::resumeCardFollowsTheStartButtonInTabOrder_data()
 void TestAccessibility::resumeCardFollowsTheStartButtonInTabOrder()
 {
     QFETCH(bool, returnedHome);
-    storeMachineDraft();
+    GuiTest::keepMachineDraft(home());
     if (returnedHome) {
         // Coming back home makes a new card, which loads again.
         home()->rebuild();

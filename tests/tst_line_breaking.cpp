@@ -2,6 +2,7 @@
 #include "widgets/text_label.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void kinsokuHoldsAtEveryWidth();
     void balancedLinesKeepTheirNumber();
     void labelsDrawTheRule();
+    void selectableLabelSelectsAlongItsLines();
 };
 
 void TestLineBreaking::breaksWhereAReaderExpects_data()
@@ -177,6 +179,38 @@ void TestLineBreaking::labelsDrawTheRule()
     QCOMPARE(half.size(), 2);
     QCOMPARE(half.join(QString()), label.text());
     QVERIFY2(!half.constFirst().endsWith(u'分'), qPrintable(half.join(u'|')));
+}
+
+// A selectable label selects with the mouse along the lines it draws, not
+// those Qt's own layout would have made.
+void TestLineBreaking::selectableLabelSelectsAlongItsLines()
+{
+    TextLabel label(u"この内容を引き継ぐと、同じ質問を省略できます。"_s);
+    label.setWordWrap(true);
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = label.font();
+    font.setPixelSize(16);
+    label.setFont(font);
+    const int width = QFontMetrics(font).horizontalAdvance(u"この内容を引き継ぐと、同じ"_s);
+    label.resize(width, label.heightForWidth(width));
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    const QStringList lines = label.lines();
+    QCOMPARE(lines, (QStringList{u"この内容を引き継ぐと、"_s, u"同じ質問を省略できます。"_s}));
+    // From the start of the second line to its end.
+    const int lineHeight = label.height() / 2;
+    const QPoint from(1, lineHeight + lineHeight / 2);
+    const QPoint to(label.width() - 1, lineHeight + lineHeight / 2);
+    QTest::mousePress(&label, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&label, to);
+    QMouseEvent move(QEvent::MouseMove, to, label.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &move);
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, to);
+    QCOMPARE(label.selectedText(), lines.at(1));
+    // A double click takes the word under the pointer.
+    QTest::mouseDClick(&label, Qt::LeftButton, {}, QPoint(2, lineHeight / 2));
+    QVERIFY(label.hasSelectedText());
+    QVERIFY(lines.at(0).startsWith(label.selectedText()));
 }
 
 QTEST_MAIN(TestLineBreaking)

@@ -48,7 +48,6 @@ private Q_SLOTS:
 
 private:
     HomeScreen *home() const { return qobject_cast<HomeScreen *>(m_fixture->stack()->firstPage()); }
-    void storeMachineDraft();
 
     std::unique_ptr<GuiFixture> m_fixture;
 };
@@ -61,16 +60,6 @@ void TestWindowFit::init()
 void TestWindowFit::cleanup()
 {
     m_fixture.reset();
-}
-
-void TestWindowFit::storeMachineDraft()
-{
-    HearingFormData draft;
-    draft.lifestyleReflection.started = true;
-    LifestyleDraftStore::save(draft, u"lifestyle"_s);
-    LifestyleDraftStore::waitForPendingWrites();
-    home()->rebuild();
-    QTRY_VERIFY(home()->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
 }
 
 void TestWindowFit::homeActionsShowWithTheResumeCard_data()
@@ -90,7 +79,7 @@ void TestWindowFit::homeActionsShowWithTheResumeCard()
     QFETCH(QSize, window);
     QFETCH(int, houseSize);
     m_fixture->app().resize(window);
-    storeMachineDraft();
+    GuiTest::keepMachineDraft(home());
     GuiTest::flushEvents();
     QScrollArea *area = home()->scrollArea();
     QCOMPARE(area->verticalScrollBar()->value(), 0);
@@ -133,7 +122,7 @@ void TestWindowFit::snackBarCoversNoControl()
     PageScaffold *shown = nullptr;
     switch (page) {
     case Page::Home:
-        storeMachineDraft();
+        GuiTest::keepMachineDraft(home());
         shown = home();
         break;
     case Page::BasicInfoAtItsFoot: {

@@ -2,8 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
-#include <iterator>
-#include <string>
+#include <string_view>
 
 #include <algorithm>
 #include <cmath>
@@ -32,43 +31,43 @@ Script scriptOf(char32_t c)
     return Script::Other;
 }
 
+bool isAmong(std::u16string_view characters, char32_t c)
+{
+    return c <= 0xFFFF && characters.find(char16_t(c)) != std::u16string_view::npos;
+}
+
 // No line starts with these (JIS X 4051's closing brackets, hyphens,
 // dividing and middle punctuation, iteration marks, the prolonged sound mark
-// and small kana).
+// and small kana, with the small katakana for Ainu).
 bool startsNoLine(char32_t c)
 {
-    static constexpr char16_t kNoStart[] = u"、。，．,.・：；:;？！?!‼⁇⁈⁉）〕］｝〉》」』】〙〗〟’”｠»)]}‐゠–〜～ー"
-                                           u"ゝゞヽヾ々〻ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ%％゛゜";
-    if (c >= 0x31F0 && c <= 0x31FF) // small katakana for Ainu
-        return true;
-    return c <= 0xFFFF && std::char_traits<char16_t>::find(kNoStart, std::size(kNoStart) - 1, char16_t(c));
+    return (c >= 0x31F0 && c <= 0x31FF)
+           || isAmong(u"、。，．,.・：；:;？！?!‼⁇⁈⁉）〕］｝〉》」』】〙〗〟’”｠»)]}‐゠–〜～ー"
+                      u"ゝゞヽヾ々〻ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ%％゛゜",
+                      c);
 }
 
 // No line ends with these (opening brackets and prefixed signs).
 bool endsNoLine(char32_t c)
 {
-    static constexpr char16_t kNoEnd[] = u"（〔［｛〈《「『【〘〖〝‘“｟«([{￥＄¥$＃#";
-    return c <= 0xFFFF && std::char_traits<char16_t>::find(kNoEnd, std::size(kNoEnd) - 1, char16_t(c));
+    return isAmong(u"（〔［｛〈《「『【〘〖〝‘“｟«([{￥＄¥$＃#", c);
 }
 
 // After these a phrase ends.
 bool closesPhrase(char32_t c)
 {
-    static constexpr char16_t kClosing[] = u"、。，．,.：；:;？！?!‼）〕］｝〉》」』】〙〗〟’”｠»)]}";
-    return c <= 0xFFFF && std::char_traits<char16_t>::find(kClosing, std::size(kClosing) - 1, char16_t(c));
+    return isAmong(u"、。，．,.：；:;？！?!‼）〕］｝〉》」』】〙〗〟’”｠»)]}", c);
 }
 
 bool opensPhrase(char32_t c)
 {
-    static constexpr char16_t kOpening[] = u"（〔［｛〈《「『【〘〖〝‘“｟«([{";
-    return c <= 0xFFFF && std::char_traits<char16_t>::find(kOpening, std::size(kOpening) - 1, char16_t(c));
+    return isAmong(u"（〔［｛〈《「『【〘〖〝‘“｟«([{", c);
 }
 
 // One hiragana that ends a phrase of its own (a particle) after a word.
 bool isParticle(char32_t c)
 {
-    static constexpr char16_t kParticles[] = u"をはがにでとのへもやかねよ";
-    return c <= 0xFFFF && std::char_traits<char16_t>::find(kParticles, std::size(kParticles) - 1, char16_t(c));
+    return isAmong(u"をはがにでとのへもやかねよ", c);
 }
 
 bool isRangeMark(char32_t c)

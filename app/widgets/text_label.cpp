@@ -228,12 +228,11 @@ QSize TextLabel::minimumSizeHint() const
     return QSize(piece, std::min(sizeAt(-1).height(), sizeHint().height()));
 }
 
-void TextLabel::paintEvent(QPaintEvent *)
+QPointF TextLabel::placeLines() const
 {
-    if (text().isEmpty())
-        return;
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QList<LineBreaking::Line> lines = linesAt(area.width());
+    m_laidLines = lines;
     const qreal height = layOut(lines);
     QRect box = area;
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -264,7 +263,14 @@ void TextLabel::paintEvent(QPaintEvent *)
     }
     if (placedLikeTextControl())
         y = std::floor(std::max(y, qreal(0)));
+    return QPointF(box.x(), box.y() + y);
+}
 
+void TextLabel::paintEvent(QPaintEvent *)
+{
+    if (text().isEmpty())
+        return;
+    const QPointF origin = placeLines();
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
@@ -278,7 +284,7 @@ void TextLabel::paintEvent(QPaintEvent *)
         selected.format.setForeground(option.palette.brush(QPalette::HighlightedText));
         selections.append(selected);
     }
-    layout.draw(&painter, QPointF(box.x(), box.y() + y), selections);
+    shaped().layOut(m_laidLines).draw(&painter, origin, selections);
 }
 
 void TextLabel::changeEvent(QEvent *event)
@@ -308,35 +314,16 @@ bool TextLabel::selectsWithMouse() const
 int TextLabel::positionAt(const QPoint &point) const
 {
     // Where the lines stand as painted.
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const qreal height = layOut(linesAt(area.width()));
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    QRect box = area;
-    if (m_balanced && wordWrap()) {
-        box.setWidth(std::min(area.width(), balancedTextWidth(area.width())));
-        if (align & Qt::AlignHCenter)
-            box.moveLeft(area.left() + (area.width() - box.width()) / 2);
-        else if (align & Qt::AlignRight)
-            box.moveRight(area.right());
-    }
-    qreal offset = 0;
-    if (m_lineHeight <= 0 && (align & Qt::AlignVCenter))
-        offset = (box.height() - height) / 2;
-    else if (m_lineHeight <= 0 && (align & Qt::AlignBottom))
-        offset = box.height() - height;
-    if (placedLikeTextControl())
-        offset = std::floor(std::max(offset, qreal(0)));
-    const qreal top = box.y() + offset;
-    const QTextLayout &layout = shaped().layOut(linesAt(area.width()));
+    const QPointF origin = placeLines();
+    const QTextLayout &layout = shaped().layOut(m_laidLines);
     if (layout.lineCount() == 0)
         return 0;
-    const QPointF at(point.x() - box.x(), point.y() - top);
+    const QPointF at = QPointF(point) - origin;
     int index = 0;
     while (index + 1 < layout.lineCount() && at.y() >= layout.lineAt(index + 1).y())
         ++index;
     const QTextLine line = layout.lineAt(index);
-    int position = line.xToCursor(at.x() - line.x());
-    return std::clamp(position, 0, int(text().size()));
+    return std::clamp(line.xToCursor(at.x() - line.x()), 0, int(text().size()));
 }
 
 void TextLabel::mousePressEvent(QMouseEvent *event)

@@ -64,6 +64,9 @@ private:
     QList<LineBreaking::Line> linesAt(int textWidth) const;
     // Lays the shaped text out in `lines`; the height it takes.
     qreal layOut(const QList<LineBreaking::Line> &lines) const;
+    // Lays the text out at the label's width and places every line as the
+    // alignment says; where the lines' origin stands in the label.
+    QPointF placeLines() const;
     // The text width of the lines drawn in a label `width` wide.
     int textWidthFor(int width) const;
     // The size of the text at `textWidth` (unbroken when negative), as a
@@ -82,5 +85,7 @@ private:
     mutable std::unique_ptr<ShapedText> m_shaped;
     // Line breaks remembered for the widths asked.
     mutable QHash<int, QList<LineBreaking::Line>> m_lines;
+    // The lines placeLines() laid out last.
+    mutable QList<LineBreaking::Line> m_laidLines;
     int m_selectionAnchor = -1;
 };

@@ -3,9 +3,11 @@
 #include "gui_fixture.h"
 #include "models/draft_hearing.h"
 #include "models/saved_hearing.h"
+#include "screens/home_screen.h"
 #include "screens/interview_router.h"
 #include "services/draft_hearing_storage.h"
 #include "services/hearing_storage.h"
+#include "services/lifestyle_draft_store.h"
 #include "test_data.h"
 #include "utils/json.h"
 
@@ -67,6 +69,22 @@ inline QRect shownPart(const QWidget *widget)
 inline bool shownWhole(const QWidget *widget)
 {
     return shownPart(widget).size() == widget->size();
+}
+
+} // namespace GuiTest
+
+namespace GuiTest {
+
+// Keeps a lifestyle draft on the machine and waits until the home screen's
+// resume card offers it.
+inline void keepMachineDraft(HomeScreen *home)
+{
+    HearingFormData draft;
+    draft.lifestyleReflection.started = true;
+    LifestyleDraftStore::save(draft, QStringLiteral("lifestyle"));
+    LifestyleDraftStore::waitForPendingWrites();
+    home->rebuild();
+    [home] { QTRY_VERIFY(home->findChild<QPushButton *>(QStringLiteral("lifestyleResumeButton"))); }();
 }
 
 } // namespace GuiTest
