@@ -135,8 +135,8 @@ void TestTextLines::listCellsKeepTheirWordsAt1024()
     QVERIFY(steps.contains(u"基本情報"_s) && steps.contains(u"土地探し希望"_s) && steps.contains(u"土地条件"_s));
 }
 
-// A dialog's body breaks between phrases, never inside "同じ", at every width
-// the dialog can take.
+// A dialog's body that fits the widest dialog stays on one line, and breaks
+// between phrases, never inside "同じ", at every width it can be given.
 void TestTextLines::dialogBodyBreaksBetweenPhrases()
 {
     HearingFormData &record = m_fixture->record();
@@ -153,9 +153,8 @@ void TestTextLines::dialogBodyBreaksBetweenPhrases()
             body = label;
     }
     QVERIFY(body);
-    const QStringList shown = body->lines();
-    QCOMPARE(shown.join(QString()), body->text());
-    QVERIFY2(!shown.constFirst().endsWith(u'同'), qPrintable(shown.join(u'|')));
+    // It fits the widest dialog: the dialog is as wide, the body on one line.
+    QCOMPARE(body->lines(), QStringList{body->text()});
     const int unbroken = body->fontMetrics().horizontalAdvance(body->text());
     for (int width = unbroken + 2; width > unbroken / 3; width -= 3) {
         const QStringList lines = body->lines(width);

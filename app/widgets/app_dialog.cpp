@@ -350,8 +350,17 @@ int AppDialog::naturalWidth() const
     const QMargins content = m_contentLayout->contentsMargins();
     int width = m_layout->sizeHint().width();
     width = qMax(width, unbroken(m_title));
-    if (auto *message = qobject_cast<const QLabel *>(m_content); message && message->objectName() == u"dialogMessage"_s)
-        width = qMax(width, unbroken(message) + content.left() + content.right());
+    // Every text of the content as wide as its lines are unbroken, so that a
+    // body that fits the widest dialog never wraps early.
+    if (m_content) {
+        QList<QLabel *> labels = m_content->findChildren<QLabel *>();
+        if (auto *own = qobject_cast<QLabel *>(m_content))
+            labels.append(own);
+        for (const QLabel *label : std::as_const(labels)) {
+            if (label->wordWrap() && label->isVisibleTo(this))
+                width = qMax(width, unbroken(label) + content.left() + content.right());
+        }
+    }
     return width;
 }
 
