@@ -126,16 +126,23 @@ void TestTouch::everyControlTakesATouchAtTheEdgeOfItsTarget_data()
     QTest::addColumn<Scene>("scene");
     QTest::addColumn<QSize>("window");
     QTest::newRow("home") << Scene::Home << QSize(1280, 720);
+    QTest::newRow("lifestyle opening") << Scene::LifestyleOpening << QSize(1280, 720);
     QTest::newRow("lifestyle companions (chips)") << Scene::LifestyleCompanions << QSize(1280, 720);
     QTest::newRow("lifestyle family (entry buttons)") << Scene::LifestyleFamily << QSize(1280, 720);
     QTest::newRow("lifestyle story") << Scene::LifestyleStory << QSize(1280, 720);
     QTest::newRow("basic information") << Scene::BasicInfo << QSize(1280, 720);
+    QTest::newRow("plan overview") << Scene::PlanOverview << QSize(1280, 720);
     QTest::newRow("land condition (units, sides)") << Scene::LandCondition << QSize(1280, 720);
+    QTest::newRow("land search") << Scene::LandSearch << QSize(1280, 720);
     QTest::newRow("wishes (options)") << Scene::Wishes << QSize(1280, 720);
+    QTest::newRow("wishes, second page") << Scene::WishesSecondPage << QSize(1280, 720);
+    QTest::newRow("confirmation") << Scene::Confirmation << QSize(1280, 720);
     QTest::newRow("saved answers (row buttons)") << Scene::SavedList << QSize(1024, 600);
     QTest::newRow("saved answer") << Scene::SavedDetail << QSize(1280, 720);
     QTest::newRow("phone dialog") << Scene::PhoneDialog << QSize(1280, 720);
+    QTest::newRow("draft choice dialog") << Scene::DraftChoiceDialog << QSize(1280, 720);
     QTest::newRow("attachments dialog") << Scene::AttachmentsDialog << QSize(1280, 720);
+    QTest::newRow("saved, PDF question") << Scene::SavedPdfDialog << QSize(1280, 720);
 }
 
 // Each control in sight is touched at the middle of each edge of its target
@@ -195,7 +202,14 @@ void TestTouch::dragScrollsAndPressesNothing_data()
     QTest::addColumn<Scene>("scene");
     QTest::addColumn<QString>("startsOn");
     QTest::newRow("wishes, from an option") << Scene::Wishes << u"wish-buildingOverall-option-4"_s;
+    QTest::newRow("wishes, second page, from an option") << Scene::WishesSecondPage << u"wish-parkingExterior-option-2"_s;
     QTest::newRow("basic information, from a field") << Scene::BasicInfo << u"basic-furigana"_s;
+    QTest::newRow("basic information, from the card's header") << Scene::BasicInfo << u"expansionTileHeader"_s;
+    QTest::newRow("plan overview, from a drop-down") << Scene::PlanOverview << u"plan-floors"_s;
+    QTest::newRow("land condition, from a side") << Scene::LandCondition << u"land-road-0"_s;
+    QTest::newRow("land search, from a field") << Scene::LandSearch << u"search-area"_s;
+    QTest::newRow("confirmation, from the story") << Scene::Confirmation << u"lifestyleReflectionCardBody"_s;
+    QTest::newRow("saved answer, from the story") << Scene::SavedDetail << u"lifestyleReflectionCardBody"_s;
     QTest::newRow("saved answers, from a row button") << Scene::SavedListOfMany << u"rowDelete"_s;
 }
 
@@ -219,7 +233,7 @@ void TestTouch::dragScrollsAndPressesNothing()
     }
     QVERIFY(area);
     QScrollBar *bar = area->verticalScrollBar();
-    QVERIFY(bar->maximum() > 200);
+    QVERIFY2(bar->maximum() > 200, qPrintable(area->objectName()));
     const int before = bar->value();
     int clicks = 0;
     if (auto *button = qobject_cast<QAbstractButton *>(start))
@@ -230,9 +244,10 @@ void TestTouch::dragScrollsAndPressesNothing()
     QWidget *top = opened->window();
     const QPoint from = start->mapTo(top, start->rect().center());
     const QPointer<QWidget> startAlive = start;
+    const bool focusedBefore = start->hasFocus();
     drag(top, from, QPoint(0, -160));
     const int lifted = bar->value();
-    QVERIFY2(lifted > before, qPrintable(u"%1 → %2"_s.arg(before).arg(lifted)));
+    QVERIFY2(lifted > before, qPrintable(u"%1 → %2 in %3"_s.arg(before).arg(lifted).arg(area->objectName())));
     // It goes on a little after the finger left, then comes to rest.
     QTRY_VERIFY(bar->value() > lifted);
     QScroller *scroller = QScroller::scroller(area->viewport());
@@ -243,7 +258,7 @@ void TestTouch::dragScrollsAndPressesNothing()
     if (auto *button = qobject_cast<QAbstractButton *>(startAlive.data()))
         QCOMPARE(button->isChecked(), checked);
     QCOMPARE(GuiTest::openDialog(&m_fixture->app()) ? 1 : 0, dialogs);
-    QVERIFY(!startAlive || !startAlive->hasFocus());
+    QVERIFY(!startAlive || startAlive->hasFocus() == focusedBefore);
 }
 
 // A tap opens a drop-down list and a tap on an entry chooses it: the menu
