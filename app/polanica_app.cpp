@@ -7,6 +7,7 @@
 #include "widgets/app_accessibility.h"
 #include "widgets/app_dialog.h"
 #include "widgets/navigation_stack.h"
+#include "widgets/touch_targets.h"
 #include "widgets/unsaved_work.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ PolanicaApp::PolanicaApp(const QString &assetsDir, QWidget *parent)
     setFont(QApplication::font());
     FocusNavigator::install();
     TextComposition::install();
+    TouchTargets::install();
     // The toolkit's own few texts (the back button's tooltip among them) are
     // English; every text of the application is Japanese.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

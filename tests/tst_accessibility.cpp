@@ -5,8 +5,12 @@
 #include "screens/home_screen.h"
 #include "screens/lifestyle_intro_screen.h"
 #include "screens/lifestyle_resume_card.h"
+#include "screens/plan_overview_screen.h"
+#include "utils/json.h"
+#include "widgets/card.h"
 #include "services/lifestyle_draft_store.h"
 #include "support/gui_fixture.h"
+#include "support/page_scenes.h"
 #include "widgets/expansion_tile.h"
 #include "widgets/expansion_tile_header.h"
 #include "widgets/labeled_text_field.h"
@@ -85,7 +89,7 @@ namespace {
 
 const QString kOpening = u"庭でのんびりしたい"_s;
 
-enum class Page { Home, BasicInfo, Lifestyle };
+enum class Page { Home, BasicInfo, PlanOverview, Lifestyle };
 
 QAccessibleInterface *accessible(QObject *object)
 {
@@ -180,6 +184,10 @@ private Q_SLOTS:
     void controlsAreNamedAndLabelled_data();
     void controlsAreNamedAndLabelled();
     void dropdownsAreLabelledByTheirQuestion();
+    void dropdownEntriesAreChosenByTheirAction_data();
+    void dropdownEntriesAreChosenByTheirAction();
+    void cardsAreNamedGroups_data();
+    void cardsAreNamedGroups();
     void entryButtonsNameTheirEntry();
 
     void expansionHeaderReportsItsState();
@@ -193,7 +201,6 @@ private:
     // first entry at `hobbyStep` unless it is -1, with two entries unless
     // the record has some.
     QWidget *openPage(Page page, int step = 0, int hobbyStep = -1);
-    void storeMachineDraft();
     NavigationStack *stack() const { return m_fixture->app().navigationStack(); }
     HomeScreen *home() const { return qobject_cast<HomeScreen *>(stack()->firstPage()); }
 
@@ -215,25 +222,18 @@ void TestAccessibility::cleanup()
     m_fixture.reset();
 }
 
-void TestAccessibility::storeMachineDraft()
-{
-    HearingFormData draft;
-    draft.lifestyleReflection.started = true;
-    LifestyleDraftStore::save(draft, u"lifestyle"_s);
-    LifestyleDraftStore::waitForPendingWrites();
-    home()->rebuild();
-    QTRY_VERIFY(home()->findChild<QPushButton *>(u"lifestyleResumeButton"_s));
-}
-
 QWidget *TestAccessibility::openPage(Page page, int step, int hobbyStep)
 {
     QWidget *opened = nullptr;
     switch (page) {
     case Page::Home:
-        storeMachineDraft();
+        GuiTest::keepMachineDraft(home());
         return home();
     case Page::BasicInfo:
         opened = new BasicInfoScreen(m_record);
+        break;
+    case Page::PlanOverview:
+        opened = new PlanOverviewScreen(m_record, false);
         break;
     case Page::Lifestyle: {
         LifestyleReflection &r = m_record.lifestyleReflection;
@@ -476,6 +476,91 @@ void TestAccessibility::dropdownsAreLabelledByTheirQuestion()
     }
 }
 
+void TestAccessibility::dropdownEntriesAreChosenByTheirAction_data()
+{
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<QString>("dropdown");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("spouse") << Page::BasicInfo << u"basic-spouse"_s << u"あり"_s;
+    QTest::newRow("plan type") << Page::PlanOverview << u"plan-type"_s << u"建替え"_s;
+    QTest::newRow("floors") << Page::PlanOverview << u"plan-floors"_s << u"2階建て"_s;
+    QTest::newRow("floor area") << Page::PlanOverview << u"plan-area"_s << u"30～35坪程度"_s;
+}
+
+// The entries of an open drop-down list are read as a list, and each one's
+// press action chooses it as a click would: the menu closes and the page
+// takes the answer.
+void TestAccessibility::dropdownEntriesAreChosenByTheirAction()
+{
+    QFETCH(Page, page);
+    QFETCH(QString, dropdown);
+    QFETCH(QString, entry);
+    QWidget *opened = openPage(page);
+    auto *box = opened->findChild<QWidget *>(dropdown)->findChild<QComboBox *>();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+
+    QAccessibleInterface *list = accessible(box->view());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), box->count());
+    QAccessibleInterface *item = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *child = list->child(i);
+        QCOMPARE(child->role(), QAccessible::ListItem);
+        QCOMPARE(child->parent(), list);
+        QCOMPARE(list->indexOfChild(child), i);
+        QVERIFY(child->rect().isValid());
+        QCOMPARE(child->state().selected, i == box->currentIndex());
+        if (child->text(QAccessible::Name) == entry)
+            item = child;
+    }
+    QVERIFY2(item, qPrintable(entry));
+    QVERIFY(item->actionInterface());
+    QCOMPARE(item->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), entry);
+    // The page took it as the user's answer: moving on stores it.
+    auto *next = opened->findChild<QPushButton *>(page == Page::BasicInfo ? u"basic-next"_s : u"plan-next"_s);
+    next->click();
+    const std::string stored = JsonUtil::dump(m_record.toBasicInfoJson()) + JsonUtil::dump(m_record.toPlanOverviewJson());
+    QVERIFY2(QString::fromStdString(stored).contains(u'"' + entry + u'"'), stored.c_str());
+}
+
+void TestAccessibility::cardsAreNamedGroups_data()
+{
+    QTest::addColumn<Page>("page");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("cards");
+    QTest::newRow("home with a draft") << Page::Home << 0 << 1;
+    QTest::newRow("basic information") << Page::BasicInfo << 0 << 2;
+    QTest::newRow("lifestyle companions") << Page::Lifestyle << 2 << 1;
+    QTest::newRow("lifestyle family") << Page::Lifestyle << 4 << 2;
+    QTest::newRow("lifestyle story") << Page::Lifestyle << 5 << 1;
+}
+
+// Every card shown is a group with a name, so that what it holds is heard
+// under it.
+void TestAccessibility::cardsAreNamedGroups()
+{
+    QFETCH(Page, page);
+    QFETCH(int, step);
+    QFETCH(int, cards);
+    QWidget *opened = openPage(page, step);
+    int seen = 0;
+    for (Card *card : opened->findChildren<Card *>()) {
+        if (!card->isVisible())
+            continue;
+        ++seen;
+        QAccessibleInterface *iface = accessible(card);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Grouping);
+        QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(card->objectName()));
+    }
+    QCOMPARE(seen, cards);
+}
+
 void TestAccessibility::entryButtonsNameTheirEntry()
 {
     QWidget *page = openPage(Page::Lifestyle, 4);
@@ -571,7 +656,7 @@ void TestAccessibility::resumeCardFollowsTheStartButtonInTabOrder_data()
 void TestAccessibility::resumeCardFollowsTheStartButtonInTabOrder()
 {
     QFETCH(bool, returnedHome);
-    storeMachineDraft();
+    GuiTest::keepMachineDraft(home());
     if (returnedHome) {
         // Coming back home makes a new card, which loads again.
         home()->rebuild();

@@ -677,11 +677,11 @@ void TestSavedAnswersScreens::listByKeyboardAlone()
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList{u"修正"_s, u"詳細"_s, u"添付資料を開く"_s, u"削除"_s, QString(), u"並べ替え"_s}));
+    QCOMPARE(texts, (QStringList{u"添付資料を開く"_s, u"修正"_s, u"詳細"_s, u"削除"_s, QString(), u"並べ替え"_s}));
     QAccessibleInterface *menuInterface = QAccessible::queryAccessibleInterface(menu);
     QVERIFY(menuInterface);
     QCOMPARE(menuInterface->childCount(), 6);
-    QCOMPARE(menuInterface->child(0)->text(QAccessible::Name), u"修正"_s);
+    QCOMPARE(menuInterface->child(0)->text(QAccessible::Name), u"添付資料を開く"_s);
     QVERIFY(menuInterface->child(0)->actionInterface());
     QMenu *sort = menu->findChild<QMenu *>(u"savedSortMenu"_s);
     QVERIFY(sort);
@@ -783,11 +783,20 @@ void TestSavedAnswersScreens::rowActionsForAccessibilityClients()
     // each named with its row.
     const QString yamada = u"山田 太郎さんの回答"_s;
     const QString draft = u"お名前未入力の一時保存"_s;
-    QCOMPARE(name->actionInterface()->actionNames(),
-             (QStringList{yamada + u"を修正"_s, yamada + u"の詳細を見る"_s, yamada + u"の添付資料を開く"_s,
-                          yamada + u"を削除"_s}));
+    // In the order of the row's buttons on screen, the attachments first.
+    const QStringList yamadaActions{yamada + u"の添付資料を開く"_s, yamada + u"を修正"_s, yamada + u"の詳細を見る"_s,
+                                    yamada + u"を削除"_s};
+    QCOMPARE(name->actionInterface()->actionNames(), yamadaActions);
     QCOMPARE(grid->cellAt(1, SavedAnswersModel::Kind)->actionInterface()->actionNames(),
-             (QStringList{draft + u"を再開"_s, draft + u"の添付資料を開く"_s, draft + u"を削除"_s}));
+             (QStringList{draft + u"の添付資料を開く"_s, draft + u"を再開"_s, draft + u"を削除"_s}));
+    // Tab from the table meets the same buttons in the same order.
+    table->setFocus(Qt::TabFocusReason);
+    QStringList tabbed;
+    for (qsizetype i = 0; i < yamadaActions.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tabbed << QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+    }
+    QCOMPARE(tabbed, yamadaActions);
 
     // The buttons' cell is not empty: it holds its buttons.
     QVERIFY(rowButton(list, 0, u"rowDelete"_s));

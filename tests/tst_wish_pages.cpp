@@ -8,7 +8,7 @@
 #include "services/hearing_storage.h"
 #include "support/gui_fixture.h"
 #include "widgets/attachment_list.h"
-#include "widgets/balanced_label.h"
+#include "widgets/text_label.h"
 #include "widgets/checkbox_list_tile.h"
 #include "widgets/hearing_form_summary.h"
 #include "widgets/progress_spinner.h"
@@ -289,28 +289,18 @@ void TestWishPages::noOptionLineHoldsOneCharacter()
         if (!label->isVisibleTo(opened) || label->text().isEmpty())
             continue;
         ++checked;
-        // The lines as the label draws them: a balanced label within the
-        // narrowest width that keeps its number of lines.
-        const int full = label->contentsRect().width();
-        const int lineWidth = qobject_cast<BalancedLabel *>(label)
-                                  ? BalancedLabel::balancedWidth(label->fontMetrics(), label->text(), full)
-                                  : full;
-        QTextLayout layout(label->text(), label->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
-            const QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        // The lines as the label draws them.
+        auto *drawn = qobject_cast<TextLabel *>(label);
+        QVERIFY2(drawn, qPrintable(label->text()));
+        const QStringList lines = drawn->lines();
+        for (const QString &line : lines) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line.trimmed());
             int count = 0;
             while (graphemes.toNextBoundary() >= 0)
                 ++count;
-            QVERIFY2(layout.lineCount() == 1 || count > 1,
-                     qPrintable(u"「%1」 has the line 「%2」 at %3 px"_s.arg(label->text(), text).arg(lineWidth)));
+            QVERIFY2(lines.size() == 1 || count > 1,
+                     qPrintable(u"「%1」 has the line 「%2」 at %3 px"_s.arg(label->text(), line).arg(label->width())));
         }
-        layout.endLayout();
     }
     QVERIFY(checked > 0);
 }

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -45,6 +47,23 @@ void WidgetFileDialogService::install()
         FileDialogService::setCurrent(&service);
 }
 
+QString WidgetFileDialogService::startFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void WidgetFileDialogService::remember(const QString &chosenFile)
+{
+    const QFileInfo chosen(chosenFile);
+    if (chosen.isAbsolute())
+        m_lastFolder = chosen.absolutePath();
+}
+
 void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, const FileTypeGroup &filter,
                                               QObject *context,
                                               std::function<void(std::optional<QString>)> done)
@@ -54,6 +73,11 @@ void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, cons
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(nameFilter(filter));
+    // A bare name goes into the start folder; a path keeps its own.
+    const bool bare = QFileInfo(suggestedName).isRelative() && !suggestedName.contains(u'/')
+                      && !suggestedName.contains(u'\\');
+    if (bare)
+        dialog->setDirectory(startFolder());
     dialog->selectFile(suggestedName);
 
     // A chosen file is reported before the dialog finishes; finishing without
@@ -65,7 +89,10 @@ void WidgetFileDialogService::getSaveFileName(const QString &suggestedName, cons
         const auto callback = std::exchange(*pending, nullptr);
         callback(std::move(path));
     };
-    QObject::connect(dialog, &QFileDialog::fileSelected, context, [report](const QString &path) { report(path); });
+    QObject::connect(dialog, &QFileDialog::fileSelected, context, [this, report](const QString &path) {
+        remember(path);
+        report(path);
+    });
     QObject::connect(dialog, &QDialog::finished, context, [report](int) { report(std::nullopt); });
     refreshHoverWhenClosed(dialog);
     dialog->open();
@@ -83,13 +110,16 @@ void WidgetFileDialogService::getOpenFileNames(const QList<FileTypeGroup> &group
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilters(filters);
-    QObject::connect(dialog, &QDialog::finished, context, [dialog, done = std::move(done)](int result) {
+    dialog->setDirectory(startFolder());
+    QObject::connect(dialog, &QDialog::finished, context, [this, dialog, done = std::move(done)](int result) {
         QStringList paths;
         if (result == QDialog::Accepted) {
             // In the platform's separators, as its own dialog gives them.
             const QStringList selected = dialog->selectedFiles();
             for (const QString &path : selected)
                 paths.append(QDir::toNativeSeparators(path));
+            if (!selected.isEmpty())
+                remember(selected.constFirst());
         }
         done(paths);
     });
@@ -105,14 +135,15 @@ void WidgetFileDialogService::getOpenFileName(const FileTypeGroup &filter, const
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilter(filter));
-    if (!directory.isEmpty())
-        dialog->setDirectory(directory);
-    QObject::connect(dialog, &QDialog::finished, context, [dialog, done = std::move(done)](int result) {
+    dialog->setDirectory(directory.isEmpty() ? startFolder() : directory);
+    QObject::connect(dialog, &QDialog::finished, context, [this, dialog, done = std::move(done)](int result) {
         const QStringList selected = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !selected.isEmpty())
+        if (result == QDialog::Accepted && !selected.isEmpty()) {
+            remember(selected.first());
             done(QDir::toNativeSeparators(selected.first()));
-        else
+        } else {
             done(std::nullopt);
+        }
     });
     refreshHoverWhenClosed(dialog);
     dialog->open();

@@ -21,11 +21,13 @@
 #include "widgets/navigation_stack.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_controller.h"
+#include "widgets/touch_targets.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -36,6 +38,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kHouseIconSize = 96;
+// The gaps above the start button (before the heading, the house, the lead
+// and the button) and the house, at full size and tightened.
+constexpr int kHeadGaps[] = {24, 18, 20, 40};
+constexpr int kCompactHeadGaps[] = {8, 10, 12, 20};
+constexpr int kCompactHouseIconSize = 56;
+// Room kept below the last action when deciding whether it shows.
+constexpr int kRoomBelowActions = 12;
 constexpr int kChoiceDialogWidth = 420;
 
 // Dialog results.
@@ -98,12 +107,10 @@ HomeScreen::HomeScreen(QWidget *parent)
     QLabel *heading = AppText::label(u"ソラミネ"_s, AppTypography::headlineSmall);
     heading->setObjectName(u"homeHeading"_s);
 
-    auto *house = new QLabel;
-    house->setObjectName(u"homeHouseIcon"_s);
-    house->setAlignment(Qt::AlignCenter);
-    house->setPixmap(AppIcons::pixmap(AppIcons::homeOutlined, kHouseIconSize, AppColors::color(AppColors::primary),
-                                      devicePixelRatioF()));
-    house->setAccessibleName(u"住まい"_s);
+    m_house = new QLabel;
+    m_house->setObjectName(u"homeHouseIcon"_s);
+    m_house->setAlignment(Qt::AlignCenter);
+    m_house->setAccessibleName(u"住まい"_s);
 
     QLabel *lead = AppText::paragraph(u"質問に答えながら、家づくりの希望とこれからの暮らしを整理できます"_s,
                                       AppTypography::withSize(AppTypography::bodyLarge, 15),
@@ -125,14 +132,16 @@ HomeScreen::HomeScreen(QWidget *parent)
     m_resumeCard = new LifestyleResumeCard;
     _watchResumeCard();
 
+    for (const int gap : kHeadGaps)
+        m_headGaps.append(new QSpacerItem(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed));
     QVBoxLayout *column = contentLayout();
-    column->addSpacing(24);
+    column->addSpacerItem(m_headGaps.at(0));
     column->addWidget(heading);
-    column->addSpacing(18);
-    column->addWidget(house);
-    column->addSpacing(20);
+    column->addSpacerItem(m_headGaps.at(1));
+    column->addWidget(m_house);
+    column->addSpacerItem(m_headGaps.at(2));
     column->addWidget(lead);
-    column->addSpacing(40);
+    column->addSpacerItem(m_headGaps.at(3));
     column->addWidget(m_startButton);
     column->addWidget(m_resumeCard);
     column->addSpacing(12);
@@ -141,6 +150,8 @@ HomeScreen::HomeScreen(QWidget *parent)
     column->addWidget(m_savedAnswersButton);
     column->addSpacing(14);
     column->addWidget(note);
+
+    setCompact(false);
 
     connect(m_startButton, &QPushButton::clicked, this, &HomeScreen::startNewInterview);
     connect(m_resumeByPhoneButton, &QPushButton::clicked, this, &HomeScreen::_resumeByPhone);
@@ -169,6 +180,65 @@ void HomeScreen::rebuild()
 void HomeScreen::_watchResumeCard()
 {
     connect(m_resumeCard, &LifestyleResumeCard::rebuilt, this, &HomeScreen::_orderTabStops);
+    connect(m_resumeCard, &LifestyleResumeCard::rebuilt, this, &HomeScreen::scheduleFit);
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event)
+{
+    PageScaffold::resizeEvent(event);
+    scheduleFit();
+}
+
+void HomeScreen::scheduleFit()
+{
+    // Once the layout has placed the actions at the new size.
+    if (std::exchange(m_fitScheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitScheduled = false;
+            fitActions();
+        },
+        Qt::QueuedConnection);
+}
+
+void HomeScreen::fitActions()
+{
+    QWidget *canvas = scrollArea()->widget();
+    if (!canvas || !isVisible())
+        return;
+    const int fullHeadHeight = [] {
+        int sum = kHouseIconSize;
+        for (const int gap : kHeadGaps)
+            sum += gap;
+        return sum;
+    }();
+    const int compactHeadHeight = [] {
+        int sum = kCompactHouseIconSize;
+        for (const int gap : kCompactHeadGaps)
+            sum += gap;
+        return sum;
+    }();
+    // Where the last action ends at full size, against the whole height of
+    // the page's area (a snack bar's room at its foot comes and goes).
+    const int bottom = m_savedAnswersButton->mapTo(canvas, QPoint(0, m_savedAnswersButton->height())).y()
+                       + (m_compact ? fullHeadHeight - compactHeadHeight : 0);
+    setCompact(bottom + kRoomBelowActions > scrollArea()->height());
+}
+
+void HomeScreen::setCompact(bool compact)
+{
+    if (compact == m_compact && !m_house->pixmap().isNull())
+        return;
+    m_compact = compact;
+    for (qsizetype i = 0; i < m_headGaps.size(); ++i)
+        m_headGaps.at(i)->changeSize(0, compact ? kCompactHeadGaps[i] : kHeadGaps[i], QSizePolicy::Minimum,
+                                     QSizePolicy::Fixed);
+    const int icon = compact ? kCompactHouseIconSize : kHouseIconSize;
+    m_house->setPixmap(AppIcons::pixmap(AppIcons::homeOutlined, icon, AppColors::color(AppColors::primary),
+                                        devicePixelRatioF()));
+    contentLayout()->invalidate();
 }
 
 void HomeScreen::_orderTabStops()
@@ -323,6 +393,9 @@ void HomeScreen::chooseDraft(const QList<DraftHearing> &drafts, std::function<vo
     }
     auto *scroll = new FittingScrollArea;
     scroll->setObjectName(u"draftChoiceScroll"_s);
+    // Tab goes to its entries, each brought into view; the list itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    TouchTargets::enableFingerScrolling(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);

@@ -10,7 +10,9 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
+class QLabel;
 class QPushButton;
+class QSpacerItem;
 QT_END_NAMESPACE
 
 class DraftHearing;
@@ -47,6 +49,7 @@ protected:
     // that a draft another copy of the program saved or removed meanwhile
     // shows without a restart.
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void startNewInterview();
@@ -58,12 +61,23 @@ private:
     void _showErrorDialog(const QString &message, std::function<void()> closed = {});
     void _watchResumeCard();
     void _orderTabStops();
+    // A window too short for the actions below the resume card (1024 x 600)
+    // tightens the gaps above the start button and the house, so that every
+    // action shows without scrolling; a taller one keeps the full sizes.
+    void scheduleFit();
+    void fitActions();
+    void setCompact(bool compact);
 
     DraftHearingStorage &m_storage;
     QPushButton *m_startButton;
     QPushButton *m_resumeByPhoneButton;
     QPushButton *m_savedAnswersButton;
     LifestyleResumeCard *m_resumeCard = nullptr;
+    QLabel *m_house = nullptr;
+    // The gaps above the start button, top to bottom.
+    QList<QSpacerItem *> m_headGaps;
+    bool m_compact = false;
+    bool m_fitScheduled = false;
     bool m_shownBefore = false;
     bool m_windowWasInactive = false;
     // The store's change mark when the card was read again on coming back

@@ -15,6 +15,7 @@
 #include "widgets/progress_spinner.h"
 #include "widgets/section_card.h"
 #include "widgets/text_composition.h"
+#include "widgets/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -128,6 +129,16 @@ void InterviewPage::showEvent(QShowEvent *event)
         AppAccessibility::nameSharedLabelsByCard(this);
     }
     PageScaffold::showEvent(event);
+}
+
+QWidget *InterviewPage::firstFocus() const
+{
+    if (!m_sections.isEmpty()) {
+        const QList<QWidget *> stops = TabOrder::stops(m_sections.constFirst());
+        if (!stops.isEmpty())
+            return stops.constFirst();
+    }
+    return PageScaffold::firstFocus();
 }
 
 void InterviewPage::setNextCaption(const QString &caption)

@@ -102,6 +102,9 @@ protected:
     void setBusy(bool busy, BusyButton on = BusyButton::Next);
 
     void showEvent(QShowEvent *event) override;
+    // The first field of the first section: the lifestyle card above it only
+    // looks back.
+    QWidget *firstFocus() const override;
 
 private:
     HearingFormData &m_record;

@@ -28,6 +28,7 @@ LifestyleFamilyStep::LifestyleFamilyStep(LifestyleIntroController &owner, QWidge
     for (const LifestyleHobby &entry : r.hobbies) {
         auto *card = new Card;
         card->setObjectName(u"hobby-card-"_s + entry.id);
+        card->setAccessibleName(entry.label());
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(kCardPadding, 14, 10, 6);
         cardLayout->setSpacing(4);

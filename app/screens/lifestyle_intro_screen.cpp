@@ -24,13 +24,14 @@
 #include "widgets/text_edit_line_range.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +197,8 @@ void LifestyleIntroScreen::_rebuildStep()
     LifestyleStep *content = nullptr;
     const LifestyleFlow &flow = m_controller->flow();
     const int step = flow.step();
+    const QString editedBefore = std::exchange(m_editedHobbyId, flow.editedHobby() ? flow.editedHobby()->id : QString());
+    m_returnedFromHobbyId = step == LifestyleFlow::kFamilyStep && !flow.editedHobby() ? editedBefore : QString();
     if (step == LifestyleFlow::kOpeningStep)
         content = new LifestyleOpeningStep(*m_controller);
     else if (step <= LifestyleFlow::kLastQuestionStep)
@@ -223,40 +226,38 @@ void LifestyleIntroScreen::_rebuildStep()
 
 void LifestyleIntroScreen::_scheduleFocus()
 {
-    // After the events of the change that rebuilt the step, or of the page
-    // being shown and its window activated, have settled.
-    if (m_focusScheduled)
-        return;
-    m_focusScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_focusScheduled = false;
-        _focusStep();
-    });
+    // Once the new step is laid out and shown, whatever had the focus (it
+    // may have gone with the old step).
+    requestFirstFocus(Taking::Always);
 }
 
-void LifestyleIntroScreen::_focusStep()
+QWidget *LifestyleIntroScreen::firstFocus() const
 {
-    // Ready to type into the step's field; steps without one keep the focus
-    // on the page rather than on the back arrow.
-    if (!isVisible() || !m_stepContent || !m_stepContent->isVisible())
-        return;
-    if (auto *field = m_stepContent->findChild<InputTextEdit *>()) {
-        field->moveCursor(QTextCursor::End);
-        field->setFocus();
-        // The question stays in sight with its field, however long the
-        // earlier answer above them.
-        if (auto *question = m_stepContent->findChild<QLabel *>(u"lifestyle-question"_s))
-            FocusNavigator::ensureVisible(question, field);
-    } else {
-        setFocus();
+    if (m_stepContent && m_stepContent->isVisible()) {
+        if (auto *field = m_stepContent->findChild<InputTextEdit *>())
+            return field;
+        if (!m_returnedFromHobbyId.isEmpty()) {
+            if (auto *edit = m_stepContent->findChild<QPushButton *>(u"hobby-edit-"_s + m_returnedFromHobbyId))
+                return edit;
+        }
     }
+    return PageScaffold::firstFocus();
 }
 
-void LifestyleIntroScreen::showEvent(QShowEvent *event)
+void LifestyleIntroScreen::focusFirstControl()
 {
-    PageScaffold::showEvent(event);
-    if (!event->spontaneous())
-        _scheduleFocus();
+    QWidget *target = firstFocus();
+    auto *field = qobject_cast<InputTextEdit *>(target);
+    if (!field) {
+        PageScaffold::focusFirstControl();
+        return;
+    }
+    field->moveCursor(QTextCursor::End);
+    field->setFocus(Qt::OtherFocusReason);
+    // The question stays in sight with its field, however long the earlier
+    // answer above them.
+    if (auto *question = m_stepContent->findChild<QLabel *>(u"lifestyle-question"_s))
+        FocusNavigator::ensureVisible(question, field);
 }
 
 void LifestyleIntroScreen::_refreshAnswers()

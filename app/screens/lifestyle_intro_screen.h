@@ -61,9 +61,14 @@ public:
     // saves and leaves by itself instead.
     bool requestClose();
 
+    // The step's field, ready for typing, with its question in sight; on a
+    // step without one, the first control as on every page; back from a
+    // family entry, that entry's "見直す".
+    void focusFirstControl() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QWidget *firstFocus() const override;
 
 private:
     // LifestyleIntroHost
@@ -83,7 +88,6 @@ private:
     void _rebuildStep();
     void _refreshAnswers();
     void _scheduleFocus();
-    void _focusStep();
 
     HearingFormData &m_record;
     LifestyleIntroController *m_controller;
@@ -100,5 +104,8 @@ private:
     QLabel *m_note = nullptr;
     QPushButton *m_backToTop = nullptr;
     QList<QPointer<SnackBar>> m_snackBars;
-    bool m_focusScheduled = false;
+    // The family entry the step on show edits, and the one whose editing
+    // the step on show has just ended.
+    QString m_editedHobbyId;
+    QString m_returnedFromHobbyId;
 };

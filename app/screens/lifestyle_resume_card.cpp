@@ -137,6 +137,7 @@ void LifestyleResumeCard::rebuild()
 
     auto *card = new Card(this);
     card->setObjectName(u"lifestyleResumeCardBody"_s);
+    card->setAccessibleName(u"この端末に、途中の回答があります"_s);
     card->setColor(AppColors::color(AppColors::lifestyleCard));
     auto *cardColumn = new QVBoxLayout(card);
     // The card's own margin already holds the 1 px border.

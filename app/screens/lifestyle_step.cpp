@@ -122,6 +122,7 @@ QWidget *LifestyleStep::earlierCard()
 {
     auto *card = new Card;
     card->setObjectName(u"lifestyle-earlier"_s);
+    card->setAccessibleName(u"最初に書いたこと"_s);
     card->setColor(AppColors::color(AppColors::lifestyleCard));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(kCardPadding, 14, kCardPadding, 14);

@@ -28,6 +28,7 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
 
     auto *box = new Card;
     box->setObjectName(u"lifestyle-story-box"_s);
+    box->setAccessibleName(u"新しい家での一日"_s);
     box->setColor(AppColors::color(AppColors::lifestyleCard));
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(20, 18, 20, 18);
@@ -44,6 +45,7 @@ LifestyleStoryStep::LifestyleStoryStep(LifestyleIntroController &owner, QWidget 
     if (r.isStale()) {
         auto *notice = new Card;
         notice->setObjectName(u"lifestyle-stale-notice"_s);
+        notice->setAccessibleName(u"回答が更新されています"_s);
         notice->setColor(AppColors::color(AppColors::secondaryContainer));
         auto *noticeLayout = new QHBoxLayout(notice);
         noticeLayout->setContentsMargins(kCardPadding, 6, 8, 6);

@@ -30,7 +30,9 @@
 #include "widgets/radio_group.h"
 #include "widgets/saved_answers_table.h"
 #include "widgets/snack_bar.h"
+#include "widgets/touch_targets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -226,6 +228,10 @@ void SavedHearingsListScreen::load(Progress progress)
 {
     const int generation = ++m_loadGeneration;
     m_loading = true;
+    // A row (or its button) that has the focus hides with the table while the
+    // rows are read; the table takes it back afterwards.
+    if (const QWidget *focus = QApplication::focusWidget(); focus && (focus == m_table || m_table->isAncestorOf(focus)))
+        m_focusInTable = progress == Progress::Shown;
     // Taken before the read: whatever is saved from now on is seen as a
     // change, even if the read below already has it.
     m_loadedMark = PreferencesStore::instance().changeMark();
@@ -282,6 +288,11 @@ void SavedHearingsListScreen::load(Progress progress)
             newTopRow >= 0 ? m_table->verticalHeader()->sectionPosition(newTopRow) + intoTopRow : scrolled);
         showView(m_model->rowCount() == 0 ? View::Empty : View::Table);
         showFilterResult();
+        // Opened while the rows were read, the page held the focus itself:
+        // now the search has it (or the row it had, read anew).
+        if (const QWidget *focus = QApplication::focusWidget();
+            isVisible() && (std::exchange(m_focusInTable, false) || !focus || focus == this))
+            focusFirstControl();
         if (recheck)
             reloadIfChanged();
     });
@@ -334,6 +345,13 @@ bool SavedHearingsListScreen::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && isVisible())
         reloadIfChanged();
     return PageScaffold::event(event);
+}
+
+QWidget *SavedHearingsListScreen::firstFocus() const
+{
+    if (m_table->isVisible() && m_table->currentIndex().isValid())
+        return m_table;
+    return PageScaffold::firstFocus();
 }
 
 void SavedHearingsListScreen::reloadIfChanged()
@@ -507,6 +525,7 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         const QString path = paths.at(i);
         auto *card = new Card;
         card->setObjectName(u"attachmentCard-%1"_s.arg(i));
+        card->setAccessibleName(FilePath::basename(path));
         auto *layout = new QVBoxLayout(card);
         layout->setContentsMargins(16, 12, 16, 12);
         layout->setSpacing(4);
@@ -548,6 +567,10 @@ void SavedHearingsListScreen::_showAttachmentsDialog(const QStringList &paths)
         listLayout->addWidget(card);
     }
     auto *scroll = new BoundedScrollArea(kAttachmentsMaxHeight);
+    // Tab goes to the cards' buttons, each brought into view; the list itself
+    // is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    TouchTargets::enableFingerScrolling(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

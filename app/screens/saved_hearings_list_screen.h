@@ -44,6 +44,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Back from a row's page, the row it came from (the table keeps it
+    // current); on first opening, the search.
+    QWidget *firstFocus() const override;
 
 private:
     enum class View { Loading, Error, Empty, Table, NoMatch };
@@ -101,6 +104,8 @@ private:
     bool m_checkAfterLoad = false;
     bool m_loadFailed = false;
     bool m_openingRecord = false;
+    // The table (a row's button) had the focus when the rows were read again.
+    bool m_focusInTable = false;
     // The store's change mark when the rows were last read.
     quint64 m_loadedMark = 0;
 };

@@ -1,7 +1,10 @@
 #include "app_accessibility.h"
 
+#include "card.h"
 #include "chip_button.h"
 #include "choice_chip.h"
+#include "dropdown_box.h"
+#include "dropdown_list_accessible.h"
 #include "expansion_tile_header.h"
 #include "expansion_tile_header_accessible.h"
 #include "radio_list_tile.h"
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +56,17 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         // A group named by its title: its fields are heard under it.
         if (auto *card = qobject_cast<SectionCard *>(object))
             return new QAccessibleWidget(card, QAccessible::Grouping, card->title());
+    } else if (className == u"Card"_s) {
+        // Every other card is a group too, named by whoever made it.
+        if (auto *card = qobject_cast<Card *>(object))
+            return new QAccessibleWidget(card, QAccessible::Grouping);
+    } else if (className == u"QListView"_s) {
+        // The menu of a drop-down list, whose entries are chosen by action.
+        auto *view = qobject_cast<QListView *>(object);
+        for (QWidget *w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget()) {
+            if (auto *box = qobject_cast<DropdownBox *>(w); box && box->view() == view)
+                return new DropdownListAccessible(view);
+        }
     } else if (className == u"SavedAnswersTable"_s) {
         if (auto *table = qobject_cast<SavedAnswersTable *>(object))
             return new SavedAnswersTableAccessible(table);

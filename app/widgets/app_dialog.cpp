@@ -3,8 +3,11 @@
 #include "app_buttons.h"
 #include "app_dialog_accessible.h"
 #include "balanced_label.h"
+#include "text_label.h"
 #include "dialog_scrim.h"
 #include "navigation_stack.h"
+#include "page_scaffold.h"
+#include "tab_order.h"
 #include "theme/app_colors.h"
 #include "theme/app_typography.h"
 
@@ -32,10 +35,13 @@ constexpr int kVerticalInset = 24;
 constexpr int kActionSpacing = 8;
 const QMargins kDefaultContentMargins(kPadding, 16, kPadding, kPadding);
 
-bool takesTabFocus(const QWidget *widget)
+PageScaffold *pageOf(QWidget *anchor)
 {
-    return widget->isVisibleTo(widget->window()) && widget->isEnabled()
-           && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    for (QWidget *w = anchor; w; w = w->parentWidget()) {
+        if (auto *page = qobject_cast<PageScaffold *>(w))
+            return page;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -43,6 +49,7 @@ bool takesTabFocus(const QWidget *widget)
 AppDialog::AppDialog(QWidget *anchor)
     : QDialog(new DialogScrim(anchor->window()))
     , m_scrim(static_cast<DialogScrim *>(parentWidget()))
+    , m_page(pageOf(anchor))
     , m_layout(new QVBoxLayout(this))
     , m_title(new BalancedLabel(QString(), this))
     , m_contentHolder(new QWidget(this))
@@ -115,7 +122,7 @@ void AppDialog::setTitle(const QString &title)
 
 void AppDialog::setMessage(const QString &message)
 {
-    auto *label = new QLabel(message);
+    auto *label = new TextLabel(message);
     label->setObjectName(u"dialogMessage"_s);
     label->setFont(AppTypography::font(AppTypography::bodyMedium));
     label->setWordWrap(true);
@@ -202,8 +209,13 @@ void AppDialog::done(int result)
     QDialog::done(result);
     // The answer may have opened another dialog, which holds the focus now
     // and keeps the page below disabled: then the page waits for it.
-    if (previousFocus && previousFocus->isVisible() && previousFocus->isEnabled())
+    if (previousFocus && previousFocus->isVisible() && previousFocus->isEnabled()) {
         previousFocus->setFocus(Qt::OtherFocusReason);
+    } else if (m_page && m_page->isVisible() && m_page->isEnabled()) {
+        // What had the focus went with the answer (a deleted row's button):
+        // the page's first control takes it.
+        m_page->focusFirstControl();
+    }
     // One dialog, one answer: the scrim takes the dialog with it.
     m_scrim->deleteLater();
 }
@@ -279,18 +291,13 @@ void AppDialog::mouseReleaseEvent(QMouseEvent *event)
 
 bool AppDialog::focusNextPrevChild(bool next)
 {
-    // Tab cycles through the dialog only; the page below is out of reach.
+    // Tab goes round the dialog only, in the order on screen; the page below
+    // is out of reach.
     QWidget *current = QApplication::focusWidget();
     if (!current || !isAncestorOf(current))
         current = this;
-    QWidget *candidate = current;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != this && isAncestorOf(candidate) && takesTabFocus(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate && candidate != current);
+    if (QWidget *candidate = TabOrder::next(this, current, next))
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -312,21 +319,20 @@ int AppDialog::balancedWidth(int width) const
     // A message that wraps is given the narrowest box that keeps its number
     // of lines, so that its last line is not a word or two alone; the title,
     // a heading, balances itself within what is left.
-    auto *message = qobject_cast<const QLabel *>(m_content);
+    auto *message = qobject_cast<const TextLabel *>(m_content);
     if (!message || message->objectName() != u"dialogMessage"_s || message->isHidden())
         return width;
     const QMargins content = m_contentLayout->contentsMargins();
     const int chrome = content.left() + content.right() + message->contentsMargins().left()
                        + message->contentsMargins().right();
-    // The selectable label lays its text out a little differently from the
-    // font metrics; a few pixels more keep the same breaks.
-    constexpr int kSlack = 4;
+    // A little air beside the longest line.
+    constexpr int kAir = 4;
     const int text = width - chrome;
-    const int balanced = BalancedLabel::balancedWidth(message->fontMetrics(), message->text(), text);
-    if (balanced + kSlack >= text)
+    const int balanced = message->balancedTextWidth(text);
+    if (balanced + kAir >= text)
         return width;
     // Never narrower than the actions need side by side.
-    return std::max({kMinWidth, balanced + chrome + kSlack, m_actions->isHidden() ? 0 : m_actions->sizeHint().width()});
+    return std::max({kMinWidth, balanced + chrome + kAir, m_actions->isHidden() ? 0 : m_actions->sizeHint().width()});
 }
 
 int AppDialog::naturalWidth() const
@@ -344,8 +350,17 @@ int AppDialog::naturalWidth() const
     const QMargins content = m_contentLayout->contentsMargins();
     int width = m_layout->sizeHint().width();
     width = qMax(width, unbroken(m_title));
-    if (auto *message = qobject_cast<const QLabel *>(m_content); message && message->objectName() == u"dialogMessage"_s)
-        width = qMax(width, unbroken(message) + content.left() + content.right());
+    // Every text of the content as wide as its lines are unbroken, so that a
+    // body that fits the widest dialog never wraps early.
+    if (m_content) {
+        QList<QLabel *> labels = m_content->findChildren<QLabel *>();
+        if (auto *own = qobject_cast<QLabel *>(m_content))
+            labels.append(own);
+        for (const QLabel *label : std::as_const(labels)) {
+            if (label->wordWrap() && label->isVisibleTo(this))
+                width = qMax(width, unbroken(label) + content.left() + content.right());
+        }
+    }
     return width;
 }
 
@@ -367,15 +382,34 @@ void AppDialog::focusFirstChild()
     QWidget *current = QApplication::focusWidget();
     if (current && isAncestorOf(current))
         return;
-    // A field takes the focus at once, ready for typing; otherwise no action
-    // looks chosen before the user chooses it.
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && takesTabFocus(w) && w->testAttribute(Qt::WA_InputMethodEnabled)) {
-            w->setFocus(Qt::PopupFocusReason);
-            return;
+    // Ready for the answer: a field takes the focus, ready for typing; else
+    // the first thing to choose in the content (a list's entry); else the
+    // action Enter answers with, so that the focus and Enter agree.
+    const QList<QWidget *> stops = TabOrder::stops(this);
+    QWidget *target = nullptr;
+    for (QWidget *stop : stops) {
+        if (stop->testAttribute(Qt::WA_InputMethodEnabled)) {
+            target = stop;
+            break;
         }
     }
-    // The dialog itself keeps the keys (Escape, Tab) from the page below.
+    for (qsizetype i = 0; !target && i < stops.size(); ++i) {
+        if (m_contentHolder->isAncestorOf(stops.at(i)))
+            target = stops.at(i);
+    }
+    for (qsizetype i = 0; !target && i < stops.size(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(stops.at(i));
+        if (button && button->isDefault())
+            target = button;
+    }
+    if (!target && !stops.isEmpty())
+        target = stops.constFirst();
+    if (target) {
+        target->setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    // Nothing to choose: the dialog itself keeps the keys (Escape, Tab) from
+    // the page below.
     setFocusPolicy(Qt::StrongFocus);
     setFocus(Qt::PopupFocusReason);
 }

@@ -16,6 +16,7 @@ class QVBoxLayout;
 QT_END_NAMESPACE
 
 class DialogScrim;
+class PageScaffold;
 
 // A modal Material dialog drawn inside the window of its anchor widget, on a
 // dark scrim that blocks the page below: a title, a content (a message or any
@@ -92,6 +93,8 @@ private:
     void updateAccessibleName();
 
     QPointer<DialogScrim> m_scrim;
+    // The page the dialog was opened on, which takes the focus back.
+    QPointer<PageScaffold> m_page;
     QVBoxLayout *m_layout;
     QLabel *m_title;
     QWidget *m_contentHolder;

@@ -2,14 +2,11 @@
 
 #include "balanced_label.h"
 #include "paragraph_label.h"
-
-#include <QLabel>
+#include "text_label.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr char kLineHeightProperty[] = "polanicaLineHeightPx";
 
 void setTextColor(QLabel *label, QRgb color)
 {
@@ -18,22 +15,13 @@ void setTextColor(QLabel *label, QRgb color)
     label->setPalette(palette);
 }
 
-QString paragraphHtml(const QString &text, int lineHeightPx)
-{
-    QString escaped = text.toHtmlEscaped();
-    escaped.replace(u"\r\n"_s, u"<br>"_s);
-    escaped.replace(u'\n', u"<br>"_s);
-    return u"<div style=\"line-height:%1px\">%2</div>"_s.arg(lineHeightPx).arg(escaped);
-}
-
 } // namespace
 
 namespace AppText {
 
 QLabel *label(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
 {
-    auto *result = new QLabel(text, parent);
-    result->setTextFormat(Qt::PlainText);
+    auto *result = new TextLabel(text, parent);
     result->setFont(AppTypography::font(style));
     result->setWordWrap(true);
     setTextColor(result, color);
@@ -59,15 +47,12 @@ QLabel *paragraph(const QString &text, const TextStyle &style, QRgb color, QWidg
 
 QLabel *selectableParagraph(const QString &text, const TextStyle &style, QRgb color, QWidget *parent)
 {
-    // Selection needs QLabel's own text control, and with it rich text for
-    // the line height.
-    auto *result = new QLabel(parent);
-    result->setTextFormat(Qt::RichText);
+    auto *result = new TextLabel(QString(), parent);
     result->setFont(AppTypography::font(style));
     result->setWordWrap(true);
+    result->setLineHeight(qRound(style.pixelSize * style.lineHeight));
     result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     result->setCursor(Qt::IBeamCursor);
-    result->setProperty(kLineHeightProperty, qRound(style.pixelSize * style.lineHeight));
     setTextColor(result, color);
     setParagraphText(result, text);
     return result;
@@ -78,7 +63,7 @@ void setParagraphText(QLabel *label, const QString &text)
     if (auto *paragraph = qobject_cast<ParagraphLabel *>(label))
         paragraph->setParagraph(text);
     else
-        label->setText(paragraphHtml(text, label->property(kLineHeightProperty).toInt()));
+        label->setText(text);
     // The accessible text is the plain one.
     label->setAccessibleName(text);
 }

@@ -12,7 +12,8 @@ class QWidget;
 QT_END_NAMESPACE
 
 // Plain-text labels in a style of the type scale and a colour role; texts
-// are never read as markup. Long texts wrap.
+// are never read as markup. Long texts wrap by the program's one rule of
+// line breaking (TextLabel).
 namespace AppText {
 
 POLANICA_APP_EXPORT QLabel *label(const QString &text, const TextStyle &style, QRgb color = AppColors::onSurface,

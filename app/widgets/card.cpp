@@ -1,5 +1,6 @@
 #include "card.h"
 
+#include "app_accessibility.h"
 #include "theme/app_colors.h"
 
 #include <QPainter>
@@ -11,6 +12,8 @@ Card::Card(QWidget *parent)
     : QFrame(parent)
     , m_color(AppColors::color(AppColors::surfaceContainerLow))
 {
+    // A group for assistive technology, named by the one who makes it.
+    AppAccessibility::installFactory();
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_NoSystemBackground);
     // Room for the border, so children never paint over it.

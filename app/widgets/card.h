@@ -8,6 +8,7 @@
 // A flat card: rounded 14, a 1 px border in outlineVariant at 60 %, filled
 // with surfaceContainerLow unless another colour is given. Contents stay
 // inside the border; those that paint a background keep clear of the corners.
+// Assistive technology reads it as a group with its accessible name.
 class POLANICA_APP_EXPORT Card : public QFrame
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "chip_button.h"
 
 #include "app_accessibility.h"
+#include "focus_navigator.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_typography.h"
@@ -74,8 +75,9 @@ void ChipButton::paintEvent(QPaintEvent *event)
                             1.0));
         painter.drawPath(shape);
     }
-    if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
-        const qreal opacity = (isDown() || hasFocus()) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
+    const bool focused = FocusNavigator::showsFocus(this);
+    if (isEnabled() && (isDown() || underMouse() || focused)) {
+        const qreal opacity = (isDown() || focused) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
         painter.fillPath(shape, AppColors::withOpacity(selected ? AppColors::onSecondaryContainer
                                                                 : AppColors::onSurfaceVariant,
                                                        opacity));

@@ -1,7 +1,9 @@
 #include "dropdown_box.h"
 
+#include "app_accessibility.h"
 #include "dropdown_menu_delegate.h"
 #include "hover_refresh.h"
+#include "touch_targets.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
@@ -21,6 +23,8 @@ constexpr int kArrowEndInset = 12;
 DropdownBox::DropdownBox(QWidget *parent)
     : QComboBox(parent)
 {
+    // Its menu's entries are chosen by their accessible action.
+    AppAccessibility::installFactory();
     setProperty("variant", u"field"_s);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -32,6 +36,7 @@ DropdownBox::DropdownBox(QWidget *parent)
     view->setMouseTracking(true);
     view->setUniformItemSizes(true);
     setView(view);
+    TouchTargets::enableFingerScrolling(view);
     m_delegate = new DropdownMenuDelegate(this);
     setItemDelegate(m_delegate);
 }

@@ -1,6 +1,7 @@
 #include "expansion_tile_header.h"
 
 #include "app_accessibility.h"
+#include "focus_navigator.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 
@@ -113,7 +114,7 @@ void ExpansionTileHeader::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (isEnabled() && (isDown() || hasFocus())) {
+    if (isEnabled() && (isDown() || FocusNavigator::showsFocus(this))) {
         painter.fillRect(rect(), AppColors::withOpacity(AppColors::onSurface, AppColors::pressedOpacity));
     }
     const QColor color = AppColors::color(m_open ? AppColors::primary : AppColors::onSurfaceVariant);

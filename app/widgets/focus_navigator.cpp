@@ -1,20 +1,22 @@
 #include "focus_navigator.h"
 
+#include "app_dialog.h"
 #include "focus_ring.h"
 #include "hover_refresh.h"
+#include "navigation_stack.h"
+#include "tab_order.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace {
-
-// Room kept between the focused control and the edge of its scroll area, so
-// that its label above and some context stay in sight.
-constexpr int kVisibleMargin = 48;
 
 QPointer<FocusNavigator> s_instance;
 
@@ -24,6 +26,46 @@ bool isEnterKey(const QKeyEvent *event)
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return modifiers == Qt::NoModifier && !event->isAutoRepeat();
+}
+
+// A control that takes Tab as input rather than as a move: a text editor
+// that types it, a view that moves its cell with it.
+bool keepsTab(const QWidget *widget)
+{
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->tabChangesFocus() && !plain->isReadOnly();
+    if (auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->tabChangesFocus() && !rich->isReadOnly();
+    if (auto *view = qobject_cast<const QAbstractItemView *>(widget))
+        return view->tabKeyNavigation();
+    return false;
+}
+
+// Where Tab goes round: the dialog the focus is in, else the window of the
+// pages; none for other windows (a file dialog, a menu), which keep Qt's
+// own order.
+const QWidget *tabScope(QWidget *focus)
+{
+    for (QWidget *w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (qobject_cast<AppDialog *>(w))
+            return w;
+    }
+    QWidget *window = focus->window();
+    return window->findChild<NavigationStack *>() ? window : nullptr;
+}
+
+// The item view whose viewport holds `widget` among its cell widgets.
+QAbstractItemView *cellViewOf(const QWidget *widget, QWidget **cell)
+{
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        auto *view = parent ? qobject_cast<QAbstractItemView *>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent) {
+            *cell = const_cast<QWidget *>(w);
+            return view;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -61,6 +103,13 @@ void FocusNavigator::ensureVisible(QWidget *first, QWidget *last)
 {
     if (!first || !last)
         return;
+    // A button in a table's cell: the view brings its row in.
+    QWidget *cell = nullptr;
+    if (QAbstractItemView *view = cellViewOf(first, &cell)) {
+        const QModelIndex index = view->indexAt(cell->geometry().center());
+        if (index.isValid())
+            view->scrollTo(index);
+    }
     QWidget *from = first;
     QWidget *to = last;
     for (QWidget *w = first->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
@@ -73,7 +122,7 @@ void FocusNavigator::ensureVisible(QWidget *first, QWidget *last)
                                  .united(QRect(to->mapTo(area->widget(), QPoint(0, 0)), to->size()));
         QScrollBar *bar = area->verticalScrollBar();
         const int height = area->viewport()->height();
-        const int margin = qMax(0, qMin(kVisibleMargin, (height - target.height()) / 2));
+        const int margin = qMax(0, qMin(FocusNavigator::kVisibleMargin, (height - target.height()) / 2));
         const int top = bar->value();
         // Too tall to show whole: its start shows.
         if (target.top() - margin < top || target.height() + 2 * margin > height)
@@ -97,6 +146,8 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
                 updateRing();
             }
         }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && moveByTab(watched, key))
+            return true;
         // Enter presses a focused button, as Space does; the key goes to the
         // focused widget first, which is where the filter sees it.
         auto *button = qobject_cast<QAbstractButton *>(watched);
@@ -106,6 +157,15 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Show:
+        // A window of pages is new to the user: nothing was typed into it
+        // yet, whatever another window saw.
+        if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow() && m_keyboardInUse
+            && window->findChild<NavigationStack *>()) {
+            m_keyboardInUse = false;
+            updateRing();
+        }
+        break;
     case QEvent::WindowActivate:
         // Back from a file dialog or another program: the pointer may rest
         // somewhere else than where Qt last saw it.
@@ -125,6 +185,31 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+bool FocusNavigator::showsFocus(const QWidget *widget)
+{
+    if (!widget || !widget->hasFocus())
+        return false;
+    return !s_instance || s_instance->m_keyboardInUse;
+}
+
+bool FocusNavigator::moveByTab(QObject *watched, const QKeyEvent *key)
+{
+    // Seen as the focused control gets the key, before it can pass it on.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || watched != focus || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || keepsTab(focus))
+        return false;
+    const QWidget *scope = tabScope(focus);
+    if (!scope)
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    QWidget *next = TabOrder::next(scope, focus, forward);
+    if (!next)
+        return false;
+    if (next != focus)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void FocusNavigator::onFocusChanged(QWidget *old, QWidget *now)
 {
     Q_UNUSED(old);
@@ -134,6 +219,9 @@ void FocusNavigator::onFocusChanged(QWidget *old, QWidget *now)
 
 void FocusNavigator::updateRing()
 {
+    // The focused control's own focus look follows the keyboard too.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->update();
     auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
     if (!m_keyboardInUse || !button) {
         if (m_ring)

@@ -8,10 +8,13 @@
 #include <QPointer>
 
 QT_BEGIN_NAMESPACE
+class QKeyEvent;
 class QWidget;
 QT_END_NAMESPACE
 
 // Keyboard use across the whole application, in one place:
+// - Tab and Shift+Tab visit the controls of a page or dialog in the order
+//   they stand on screen (TabOrder);
 // - the focused control is always scrolled into view, however it got the
 //   focus (Tab, Enter moving to the next field, a click on a half-hidden
 //   field, a page giving the focus to its first field);
@@ -27,6 +30,10 @@ public:
     static void install();
     static FocusNavigator *instance();
 
+    // Room kept between the focused control and the edges of its scroll
+    // area, so that its label above and some context stay in sight.
+    static constexpr int kVisibleMargin = 48;
+
     ~FocusNavigator() override;
     Q_DISABLE_COPY_MOVE(FocusNavigator)
 
@@ -39,12 +46,18 @@ public:
 
     FocusRing *ring() const { return m_ring; }
 
+    // Whether `widget` shows that it has the focus: it has it and the
+    // keyboard is in use (a page gives its first control the focus whatever
+    // moved there; only a keyboard user needs to see where it is).
+    static bool showsFocus(const QWidget *widget);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     FocusNavigator();
 
+    bool moveByTab(QObject *watched, const QKeyEvent *key);
     void onFocusChanged(QWidget *old, QWidget *now);
     void updateRing();
 

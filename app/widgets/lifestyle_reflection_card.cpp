@@ -58,6 +58,7 @@ void LifestyleReflectionCard::rebuild()
 
     m_card = new Card(this);
     m_card->setObjectName(u"lifestyleReflectionCardBody"_s);
+    m_card->setAccessibleName(m_options.collapsible ? u"暮らしの振り返り"_s : u"新しい家での一日"_s);
     m_card->setColor(AppColors::color(AppColors::lifestyleCard));
     auto *cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "list_tile.h"
 
 #include "app_text.h"
+#include "focus_navigator.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -107,9 +108,10 @@ void ListTile::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     if (!m_clickable || !isEnabled())
         return;
-    if (!(isDown() || underMouse() || hasFocus()))
+    const bool focused = FocusNavigator::showsFocus(this);
+    if (!(isDown() || underMouse() || focused))
         return;
     QPainter painter(this);
-    const qreal opacity = (isDown() || hasFocus()) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
+    const qreal opacity = (isDown() || focused) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
     painter.fillRect(rect(), AppColors::withOpacity(AppColors::onSurface, opacity));
 }

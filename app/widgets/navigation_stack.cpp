@@ -1,5 +1,7 @@
 #include "navigation_stack.h"
 
+#include "page_scaffold.h"
+
 #include <QApplication>
 #include <QStackedLayout>
 
@@ -165,17 +167,20 @@ void NavigationStack::takeFocus(QWidget *page, bool restore)
 {
     if (!page->isVisible())
         return;
-    // A page shown again gets back the control that had its focus; a new page
-    // holds the focus itself, so that none of its controls looks chosen before
-    // the user moves there (Tab goes on to the first one).
+    // A page shown again gets back the control that had its focus.
     QWidget *last = restore ? page->focusWidget() : nullptr;
-    if (last && last != page && last->isVisible()) {
+    if (last && last != page && last->isVisible() && last->isEnabled()) {
         last->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // Otherwise the page holds the focus for a moment, so that nothing of the
+    // page below keeps it, and its first control takes it once the page is
+    // laid out (whether it shows without scrolling depends on that).
     if (page->focusPolicy() == Qt::NoFocus)
         page->setFocusPolicy(Qt::ClickFocus);
     page->setFocus(Qt::OtherFocusReason);
+    if (auto *scaffold = qobject_cast<PageScaffold *>(page))
+        scaffold->requestFirstFocus();
 }
 
 void NavigationStack::markClosed(QWidget *page)

@@ -10,6 +10,7 @@
 #include "saved_answers_table_cell.h"
 #include "saved_answers_table_header.h"
 #include "saved_kind_chip_delegate.h"
+#include "touch_targets.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -69,13 +70,13 @@ struct ColumnWidth
 };
 constexpr ColumnWidth kColumnWidths[] = {
     {92, 84},   // 種別: the chip
-    {140, 92},  // お名前
-    {140, 124}, // 電話番号: whole, also with kana input's full-width dashes (at 1024, ASCII only)
-    {220, 104}, // 計画地, wrapped
+    {140, 108}, // お名前: "お名前未入力" whole
+    {140, 118}, // 電話番号: whole, also with kana input's full-width dashes (at 1024, ASCII only)
+    {220, 88},  // 計画地, wrapped
     {168, 124}, // 更新日時, wrapped
-    {92, 76},   // 再開位置
-    {80, 80},   // 添付資料: the count and "開く"
-    {292, 292}, // 操作: three buttons
+    {108, 108}, // 再開位置: every step's label whole ("土地探し希望")
+    {80, 72},   // 添付資料: the count and "開く", under the heading
+    {292, 280}, // 操作: three buttons
 };
 static_assert(std::size(kColumnWidths) == SavedAnswersModel::ColumnCount);
 
@@ -134,6 +135,7 @@ SavedAnswersTable::SavedAnswersTable(SavedAnswersModel *model, SavedAnswersFilte
     setMouseTracking(true);
     // Tab leaves the table for the next control; the arrows move the rows.
     setTabKeyNavigation(false);
+    TouchTargets::enableFingerScrolling(this);
     verticalHeader()->hide();
     // Uniform rows keep ten thousand of them as cheap as ten.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -202,6 +204,21 @@ bool SavedAnswersTable::viewportEvent(QEvent *event)
         break;
     }
     return QTableView::viewportEvent(event);
+}
+
+bool SavedAnswersTable::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys and a screen reader stay with the row whose button has the
+    // focus, and a page opened from it comes back to it.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *button = qobject_cast<QWidget *>(watched); button && viewport()->isAncestorOf(button)) {
+            const QModelIndex cell = indexAt(button->mapTo(viewport(), button->rect().center()));
+            if (cell.isValid() && cell.row() != currentIndex().row())
+                selectionModel()->setCurrentIndex(m_filter->index(cell.row(), SavedAnswersModel::Name),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void SavedAnswersTable::setHoveredRow(int row)
@@ -346,9 +363,10 @@ QList<SavedAnswersTable::RowAction> SavedAnswersTable::rowActions(int row) const
     const int source = sourceRow(row);
     if (source < 0)
         return {};
+    // As the buttons stand on screen: the attachments' column first.
     if (m_model->entry(source).isDraft())
-        return {RowAction::Resume, RowAction::Attachments, RowAction::Delete};
-    return {RowAction::Edit, RowAction::Detail, RowAction::Attachments, RowAction::Delete};
+        return {RowAction::Attachments, RowAction::Resume, RowAction::Delete};
+    return {RowAction::Attachments, RowAction::Edit, RowAction::Detail, RowAction::Delete};
 }
 
 QString SavedAnswersTable::rowActionName(int row, RowAction action) const
@@ -504,6 +522,8 @@ SavedAnswersTableCell *SavedAnswersTable::takeCell(int sourceRow, int column)
     if (!cell) {
         cell = new SavedAnswersTableCell(
             kind, [this](int source, RowAction action) { emitRowAction(source, action); }, viewport());
+        for (QPushButton *button : cell->findChildren<QPushButton *>())
+            button->installEventFilter(this);
     }
     cell->bind(sourceRow, entry, [&entry](RowAction action) { return actionName(entry, textsOf(action).suffix); });
     return cell;

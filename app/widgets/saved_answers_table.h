@@ -49,7 +49,8 @@ public:
     // What a row's button and its menu entry are called for a screen reader:
     // "山田 太郎さんの回答を削除".
     static QString actionName(const SavedListEntry &entry, const QString &action);
-    // The actions of view row `row`, in the order of its buttons and menu,
+    // The actions of view row `row`, in the order its buttons stand on screen
+    // and its menu lists them,
     // each named with the row; and doing one as its button does.
     QList<RowAction> rowActions(int row) const;
     QString rowActionName(int row, RowAction action) const;
@@ -70,6 +71,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // A row's button taking the focus makes its row the current one.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void emitRowAction(int sourceRow, RowAction action);

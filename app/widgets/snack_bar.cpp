@@ -2,6 +2,7 @@
 
 #include "navigation_stack.h"
 #include "snack_bar_host.h"
+#include "text_label.h"
 #include "theme/app_colors.h"
 #include "theme/app_icons.h"
 #include "theme/app_typography.h"
@@ -25,7 +26,7 @@ constexpr int kRadius = 4;
 
 SnackBar::SnackBar(QWidget *window, const QString &text, int durationMs)
     : QWidget(window)
-    , m_label(new QLabel(text, this))
+    , m_label(new TextLabel(text, this))
     , m_timer(new QTimer(this))
     , m_durationMs(durationMs)
 {

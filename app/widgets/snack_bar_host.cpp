@@ -78,7 +78,23 @@ void SnackBarHost::onDismissed(SnackBar *bar)
     if (m_current == bar) {
         m_current = nullptr;
         showNext();
+        if (!m_current)
+            reserve(0);
     }
+}
+
+int SnackBarHost::reservedHeight() const
+{
+    return m_reserved;
+}
+
+void SnackBarHost::reserve(int height)
+{
+    if (height == m_reserved)
+        return;
+    m_reserved = height;
+    // Heard by every page the window has shown (PageScaffold).
+    Q_EMIT reservedChanged(height);
 }
 
 void SnackBarHost::place()
@@ -89,6 +105,7 @@ void SnackBarHost::place()
     const int height = qMax(m_current->minimumHeight(), m_current->heightForWidth(width));
     m_current->setGeometry(0, m_window->height() - height, width, height);
     m_current->raise();
+    reserve(height);
     // Open dialogs stay above the message.
     const QList<DialogScrim *> scrims = m_window->findChildren<DialogScrim *>(Qt::FindDirectChildrenOnly);
     for (DialogScrim *scrim : scrims) {

@@ -2,6 +2,7 @@
 
 #include "app_accessibility.h"
 #include "app_text.h"
+#include "focus_navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kPaddingStart = 16;
 constexpr int kPaddingEnd = 24;
+// A title may reach into the end padding, so that one that fits the row
+// stays on one line (in two columns the next one's start padding and
+// control stand beside it); the row asks for the whole padding.
+constexpr int kTitleReach = 16;
 constexpr int kControlGap = 16;
 constexpr int kMinHeight = 56;
 constexpr int kMinHeightWithSubtitle = 72;
@@ -72,7 +77,7 @@ void ToggleTile::setDense(bool dense)
 void ToggleTile::updateLayout()
 {
     const int vertical = m_dense ? 2 : 8;
-    layout()->setContentsMargins(kPaddingStart, vertical, kPaddingEnd, vertical);
+    layout()->setContentsMargins(kPaddingStart, vertical, kPaddingEnd - kTitleReach, vertical);
     int minHeight = m_texts.subtitleLabel()->isVisibleTo(this) ? kMinHeightWithSubtitle : kMinHeight;
     if (m_dense)
         minHeight = kDenseMinHeight;
@@ -82,14 +87,14 @@ void ToggleTile::updateLayout()
 
 QSize ToggleTile::sizeHint() const
 {
-    QSize hint = layout()->sizeHint();
+    QSize hint = layout()->sizeHint() + QSize(kTitleReach, 0);
     hint.setHeight(qMax(hint.height(), minimumHeight()));
     return hint;
 }
 
 QSize ToggleTile::minimumSizeHint() const
 {
-    QSize hint = layout()->minimumSize();
+    QSize hint = layout()->minimumSize() + QSize(kTitleReach, 0);
     hint.setHeight(qMax(hint.height(), minimumHeight()));
     return hint;
 }
@@ -136,9 +141,10 @@ void ToggleTile::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF control(kPaddingStart, (height() - kControlArea) / 2.0, kControlArea, kControlArea);
     // State layer: a circle around the control, as on Material selection controls.
-    if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
+    const bool focused = FocusNavigator::showsFocus(this);
+    if (isEnabled() && (isDown() || underMouse() || focused)) {
         const QRgb layer = isChecked() ? AppColors::primary : AppColors::onSurface;
-        const qreal opacity = (isDown() || hasFocus()) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
+        const qreal opacity = (isDown() || focused) ? AppColors::pressedOpacity : AppColors::hoverOpacity;
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::withOpacity(layer, opacity));
         painter.drawEllipse(control);

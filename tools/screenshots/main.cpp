@@ -1,5 +1,6 @@
-// review-screenshots [--only PREFIX] [OUT_DIR]: renders the review
-// screenshots of the program, one scenario a file. Each scenario opens the
+// review-screenshots [--only PREFIX] [--size WxH] [OUT_DIR]: renders the
+// review screenshots of the program, one scenario a file; --size draws every
+// scenario in a window of that size instead of its own. Each scenario opens the
 // pages it needs in a fresh window on its own throw-away preferences store,
 // acts on them as a user would, and the window is saved with any menu open
 // over it. Runs offscreen.
@@ -43,7 +44,7 @@ QImage grabWithPopups(QWidget *window)
     return picture.toImage();
 }
 
-bool run(const Scenario &scenario, const QDir &outDir)
+bool run(const Scenario &scenario, const QSize &windowSize, const QDir &outDir)
 {
     Screenshots::ScratchPreferences preferences;
     // Pages are deleted later than they close; their records stay until then.
@@ -51,7 +52,7 @@ bool run(const Scenario &scenario, const QDir &outDir)
     bool saved = false;
     {
         PolanicaApp app(QStringLiteral(POLANICA_ASSETS_DIR));
-        app.resize(scenario.windowSize);
+        app.resize(windowSize.isValid() ? windowSize : scenario.windowSize);
         app.show();
         settle();
         Scene scene{app, preferences, records};
@@ -83,6 +84,17 @@ int main(int argc, char **argv)
         only = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
+    QSize size;
+    if (const qsizetype at = arguments.indexOf(u"--size"_s); at >= 0 && at + 1 < arguments.size()) {
+        const QStringList parts = arguments.at(at + 1).split(u'x');
+        if (parts.size() == 2)
+            size = QSize(parts.at(0).toInt(), parts.at(1).toInt());
+        arguments.remove(at, 2);
+        if (!size.isValid() || size.isEmpty()) {
+            QTextStream(stderr) << "--size takes WIDTHxHEIGHT, e.g. 1024x600\n";
+            return 1;
+        }
+    }
     const QDir outDir(arguments.isEmpty() ? QStringLiteral(POLANICA_SCREENSHOT_DIR) : arguments.first());
     QDir().mkpath(outDir.path());
 
@@ -97,7 +109,7 @@ int main(int argc, char **argv)
         if (!only.isEmpty() && !scenario.name.startsWith(only))
             continue;
         ++matched;
-        if (!run(scenario, outDir))
+        if (!run(scenario, size, outDir))
             ++failures;
     }
     if (matched == 0) {
